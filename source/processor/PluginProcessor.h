@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+/** The plug-in's audio processor: parameter tree, the delay lines, state and bus rules.
+    Created by the plug-in client through createPluginFilter, one per plug-in instance. */
+class MORVELTAAudioProcessor : public juce::AudioProcessor
+{
+public:
+    MORVELTAAudioProcessor();
+    ~MORVELTAAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Written by the audio thread once per block, read by the editor's timer. */
+    std::atomic<bool> outputActive { false };
+
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    /** Raw-value pointers of one line's parameters, cached in prepareToPlay. */
+    struct LineParams
+    {
+        std::atomic<float>* note = nullptr;
+        std::atomic<float>* mode = nullptr;
+        std::atomic<float>* feedback = nullptr;
+        std::atomic<float>* tone = nullptr;
+        std::atomic<float>* volume = nullptr;
+    };
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Root tag of the saved state; a restored root must match it, ignoring case. */
+    static constexpr const char* stateType = "Parameters";
+
+    double currentBpm = 120.0;
+
+    juce::AudioBuffer<float> dryBuffer;
+    juce::AudioBuffer<float> wetBuffer;
+    juce::AudioBuffer<float> lineBuffer;
+
+    std::array<LineParams, 4> lineParams;
+    std::atomic<float>* mixParam = nullptr;
+
+    friend class ProcessorInspector;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MORVELTAAudioProcessor)
+};

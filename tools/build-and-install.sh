@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian/Ubuntu machine, builds MORVELTA.vst3 and installs it into ~/.vst3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build --target MORVELTA_VST3 -j"$(nproc)"
+
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/MORVELTA.vst3"
+cp -r build/MORVELTA_artefacts/Release/VST3/MORVELTA.vst3 "$HOME/.vst3/"
+echo "Installed $HOME/.vst3/MORVELTA.vst3"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian/Ubuntu machine, builds everything and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+
+clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h' | grep -E '^(source|tests|bench|tools)/')
+
+xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
