@@ -1,0 +1,179 @@
+#include "host/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+const char* const parameterNames[] = {
+    "Delay 1 Enabled", "Delay 1 Note", "Delay 1 Mode", "Delay 1 Feedback", "Delay 1 Tone", "Delay 1 Volume",
+    "Delay 2 Enabled", "Delay 2 Note", "Delay 2 Mode", "Delay 2 Feedback", "Delay 2 Tone", "Delay 2 Volume",
+    "Delay 3 Enabled", "Delay 3 Note", "Delay 3 Mode", "Delay 3 Feedback", "Delay 3 Tone", "Delay 3 Volume",
+    "Delay 4 Enabled", "Delay 4 Note", "Delay 4 Mode", "Delay 4 Feedback", "Delay 4 Tone", "Delay 4 Volume",
+    "Mix", "Tempo Override BPM", "Bypass",
+};
+
+const char* const defaultTexts[] = {
+    "On", "1/16", "Standard", "29%", "Neutral", "50%",
+    "On", "1/8", "Standard", "29%", "Neutral", "50%",
+    "On", "1/4", "Standard", "29%", "Neutral", "50%",
+    "On", "1/2", "Standard", "29%", "Neutral", "50%",
+    "100%", "120 BPM",
+};
+
+class LoadedPlugin : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::String error;
+        instance = HostedPlugin::create (48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    std::vector<float> values() const
+    {
+        std::vector<float> v;
+        for (auto* p : instance->getParameters())
+            v.push_back (p->getValue());
+        return v;
+    }
+
+    juce::MemoryBlock state() const
+    {
+        juce::MemoryBlock block;
+        instance->getStateInformation (block);
+        return block;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+} // namespace
+
+TEST (Vst3Host, ScanFindsOneDelayEffect)
+{
+    const auto found = HostedPlugin::scan();
+    ASSERT_EQ (found.size(), 1) << HostedPlugin::modulePath();
+
+    const auto& d = *found[0];
+    EXPECT_EQ (d.name, juce::String ("MORVELTA"));
+    EXPECT_EQ (d.descriptiveName, juce::String ("MORVELTA"));
+    EXPECT_EQ (d.manufacturerName, juce::String ("ZELWYN AUDIO"));
+    EXPECT_EQ (d.version, juce::String ("1.4.0"));
+    EXPECT_EQ (d.pluginFormatName, juce::String ("VST3"));
+    EXPECT_TRUE (d.category.contains ("Delay")) << d.category;
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+TEST_F (LoadedPlugin, OffersStereoAndAcceptsMonoIn)
+{
+    EXPECT_EQ (instance->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (instance->getMainBusNumOutputChannels(), 2);
+    EXPECT_FALSE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+
+    using Set = juce::AudioChannelSet;
+    auto layout = [] (const Set& in, const Set& out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layout (Set::create5point1(), Set::create5point1())));
+
+    EXPECT_TRUE (instance->setBusesLayout (layout (Set::mono(), Set::stereo())));
+    EXPECT_EQ (instance->getMainBusNumInputChannels(), 1);
+    EXPECT_EQ (instance->getMainBusNumOutputChannels(), 2);
+}
+
+TEST_F (LoadedPlugin, ShowsTheParametersInOrderWithTheWrappersBypassLast)
+{
+    const auto& params = instance->getParameters();
+    ASSERT_EQ (params.size(), (int) std::size (parameterNames));
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        SCOPED_TRACE (parameterNames[i]);
+        EXPECT_EQ (params[i]->getName (100), juce::String (parameterNames[i]));
+        EXPECT_TRUE (params[i]->isAutomatable());
+
+        if (i < (int) std::size (defaultTexts))
+            EXPECT_EQ (params[i]->getCurrentValueAsText(), juce::String (defaultTexts[i]));
+    }
+
+    EXPECT_EQ (instance->getBypassParameter(), params.getLast());
+}
+
+TEST_F (LoadedPlugin, StateSavedThroughTheHostRestoresEveryValue)
+{
+    const auto defaults = values();
+
+    HostedPlugin::setChoice (*instance, "Delay 2 Note", 3, 19);
+    HostedPlugin::setChoice (*instance, "Delay 4 Mode", 2, 3);
+    HostedPlugin::setNormalised (*instance, "Delay 1 Enabled", 0.0f);
+    HostedPlugin::setNormalised (*instance, "Delay 3 Tone", 0.25f);
+    HostedPlugin::setNormalised (*instance, "Mix", 0.4f);
+    HostedPlugin::setNormalised (*instance, "Tempo Override BPM", 0.5f);
+    const auto changed = values();
+    ASSERT_NE (changed, defaults);
+    EXPECT_EQ (HostedPlugin::parameterNamed (*instance, "Delay 2 Note")->getCurrentValueAsText(), juce::String ("1D"));
+
+    const auto saved = state();
+
+    juce::String error;
+    auto other = HostedPlugin::create (44100.0, 256, error);
+    ASSERT_NE (other, nullptr) << error;
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    // VST3 carries normalised values as doubles; allow for the float round trip.
+    const auto& restored = other->getParameters();
+    ASSERT_EQ (restored.size(), (int) changed.size());
+    for (int i = 0; i < restored.size(); ++i)
+        EXPECT_NEAR (restored[i]->getValue(), changed[(size_t) i], 1.0e-6f) << restored[i]->getName (100);
+
+    // Saved again, the restored instance writes the same bytes.
+    juce::MemoryBlock again;
+    other->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
+TEST_F (LoadedPlugin, ProcessesBlocksAtSeveralRatesWithoutNonFiniteOutput)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+        for (const int blockSize : { 32, 512, 1024 })
+        {
+            SCOPED_TRACE (testing::Message() << rate << " Hz, " << blockSize << " samples");
+            instance->releaseResources();
+            instance->setRateAndBufferSizeDetails (rate, blockSize);
+            instance->prepareToPlay (rate, blockSize);
+
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            juce::Random random (42);
+
+            for (int block = 0; block < 20; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+                instance->processBlock (buffer, midi);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                    {
+                        const auto x = buffer.getSample (ch, i);
+                        ASSERT_TRUE (std::isfinite (x));
+                        ASSERT_TRUE (x == 0.0f || std::abs (x) >= std::numeric_limits<float>::min());
+                    }
+            }
+        }
+}
