@@ -6,20 +6,41 @@
 
 namespace
 {
-const char* const parameterNames[] = {
-    "Delay 1 Enabled", "Delay 1 Note", "Delay 1 Mode", "Delay 1 Feedback", "Delay 1 Tone", "Delay 1 Volume",
-    "Delay 2 Enabled", "Delay 2 Note", "Delay 2 Mode", "Delay 2 Feedback", "Delay 2 Tone", "Delay 2 Volume",
-    "Delay 3 Enabled", "Delay 3 Note", "Delay 3 Mode", "Delay 3 Feedback", "Delay 3 Tone", "Delay 3 Volume",
-    "Delay 4 Enabled", "Delay 4 Note", "Delay 4 Mode", "Delay 4 Feedback", "Delay 4 Tone", "Delay 4 Volume",
-    "Mix", "Tempo Override BPM", "Bypass",
+/** What a host shows: every parameter's name and its default text, in host order. */
+struct ExpectedParameter
+{
+    const char* name;
+    const char* defaultText; // null for the wrapper's own bypass
 };
 
-const char* const defaultTexts[] = {
-    "On", "1/16", "Standard", "29%", "Neutral", "50%",
-    "On", "1/8", "Standard", "29%", "Neutral", "50%",
-    "On", "1/4", "Standard", "29%", "Neutral", "50%",
-    "On", "1/2", "Standard", "29%", "Neutral", "50%",
-    "100%", "120 BPM",
+const ExpectedParameter expectedParameters[] = {
+    { "Delay 1 Enabled", "On" },
+    { "Delay 1 Note", "1/16" },
+    { "Delay 1 Mode", "Standard" },
+    { "Delay 1 Feedback", "29%" },
+    { "Delay 1 Tone", "Neutral" },
+    { "Delay 1 Volume", "50%" },
+    { "Delay 2 Enabled", "On" },
+    { "Delay 2 Note", "1/8" },
+    { "Delay 2 Mode", "Standard" },
+    { "Delay 2 Feedback", "29%" },
+    { "Delay 2 Tone", "Neutral" },
+    { "Delay 2 Volume", "50%" },
+    { "Delay 3 Enabled", "On" },
+    { "Delay 3 Note", "1/4" },
+    { "Delay 3 Mode", "Standard" },
+    { "Delay 3 Feedback", "29%" },
+    { "Delay 3 Tone", "Neutral" },
+    { "Delay 3 Volume", "50%" },
+    { "Delay 4 Enabled", "On" },
+    { "Delay 4 Note", "1/2" },
+    { "Delay 4 Mode", "Standard" },
+    { "Delay 4 Feedback", "29%" },
+    { "Delay 4 Tone", "Neutral" },
+    { "Delay 4 Volume", "50%" },
+    { "Mix", "100%" },
+    { "Tempo Override BPM", "120 BPM" },
+    { "Bypass", nullptr },
 };
 
 class LoadedPlugin : public testing::Test
@@ -97,16 +118,17 @@ TEST_F (LoadedPlugin, OffersStereoAndAcceptsMonoIn)
 TEST_F (LoadedPlugin, ShowsTheParametersInOrderWithTheWrappersBypassLast)
 {
     const auto& params = instance->getParameters();
-    ASSERT_EQ (params.size(), (int) std::size (parameterNames));
+    ASSERT_EQ (params.size(), (int) std::size (expectedParameters));
 
     for (int i = 0; i < params.size(); ++i)
     {
-        SCOPED_TRACE (parameterNames[i]);
-        EXPECT_EQ (params[i]->getName (100), juce::String (parameterNames[i]));
+        const auto& expected = expectedParameters[i];
+        SCOPED_TRACE (expected.name);
+        EXPECT_EQ (params[i]->getName (100), juce::String (expected.name));
         EXPECT_TRUE (params[i]->isAutomatable());
 
-        if (i < (int) std::size (defaultTexts))
-            EXPECT_EQ (params[i]->getCurrentValueAsText(), juce::String (defaultTexts[i]));
+        if (expected.defaultText != nullptr)
+            EXPECT_EQ (params[i]->getCurrentValueAsText(), juce::String (expected.defaultText));
     }
 
     EXPECT_EQ (instance->getBypassParameter(), params.getLast());
