@@ -199,3 +199,33 @@ TEST_F (LoadedPlugin, ProcessesBlocksAtSeveralRatesWithoutNonFiniteOutput)
             }
         }
 }
+
+TEST_F (LoadedPlugin, SurvivesRandomAutomationInSmallSubBlocks)
+{
+    constexpr int blockSize = 512, subBlock = 32;
+    instance->prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    const auto& params = instance->getParameters();
+
+    for (int block = 0; block < 200; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+        for (int start = 0; start < blockSize; start += subBlock)
+        {
+            params[random.nextInt (params.size())]->setValueNotifyingHost (random.nextFloat());
+
+            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), 2, start, subBlock);
+            instance->processBlock (piece, midi);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << block;
+    }
+}
