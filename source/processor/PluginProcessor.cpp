@@ -23,7 +23,10 @@ void MORVELTAAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     const auto numOutputs = getTotalNumOutputChannels();
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) samplesPerBlock, (juce::uint32) numOutputs };
-    juce::ignoreUnused (spec);
+
+    // Fixed seeds, so every instance and every preparation sounds the same.
+    for (size_t i = 0; i < voices.size(); ++i)
+        voices[i].prepare (spec, 10000 + 7919 * (int) i);
 
     dryBuffer.setSize (numOutputs, samplesPerBlock);
     wetBuffer.setSize (numOutputs, samplesPerBlock);

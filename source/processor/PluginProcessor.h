@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/DelayVoice.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -45,6 +47,13 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
 
+    /** The four delay lines; element i is line i + 1. */
+    std::array<DelayVoice, 4> voices;
+
+    /** The host's tempo as the last block read it from the play head, or 0 when the host gave
+        no positive tempo there. Written by the audio thread, read by the editor's timer. */
+    std::atomic<double> hostBpm { 0.0 };
+
 private:
     /** Raw-value pointers of one line's parameters, cached in prepareToPlay. */
     struct LineParams
@@ -57,6 +66,12 @@ private:
     };
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Length in samples of note-division entry index (choice index - 1); 0 outside the table. */
+    static int noteIndexToSamples (int index, double bpm, double sampleRate);
+
+    /** Audio thread. Takes the play head's tempo into currentBpm when it is positive. */
+    void updateTempoFromHost();
 
     /** Root tag of the saved state; a restored root must match it, ignoring case. */
     static constexpr const char* stateType = "Parameters";

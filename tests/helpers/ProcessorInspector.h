@@ -14,6 +14,12 @@ public:
     const juce::AudioBuffer<float>& lineBuffer() const { return processor.lineBuffer; }
     double currentBpm() const { return processor.currentBpm; }
     void setCurrentBpm (double bpm) { processor.currentBpm = bpm; }
+    void updateTempoFromHost() { processor.updateTempoFromHost(); }
+
+    static int noteIndexToSamples (int index, double bpm, double sampleRate)
+    {
+        return MORVELTAAudioProcessor::noteIndexToSamples (index, bpm, sampleRate);
+    }
 
 private:
     MORVELTAAudioProcessor& processor;
