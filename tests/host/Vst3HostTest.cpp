@@ -229,3 +229,56 @@ TEST_F (LoadedPlugin, SurvivesRandomAutomationInSmallSubBlocks)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << block;
     }
 }
+
+TEST_F (LoadedPlugin, LineThreesQuarterNoteEchoesWhereItBelongs)
+{
+    // Lines 1, 2 and 4 off; line 3 keeps its quarter note, Standard mode, volume 50%, mix 100%.
+    for (const auto* note : { "Delay 1 Note", "Delay 2 Note", "Delay 4 Note" })
+        HostedPlugin::setChoice (*instance, note, 0, 19);
+
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    instance->setRateAndBufferSizeDetails (rate, blockSize);
+    instance->prepareToPlay (rate, blockSize);
+
+    // A quarter note at the 120 BPM a host without tempo leaves is 24000 samples; line 3's seed
+    // (25838) adds 0.6292050 samples, which linear interpolation splits over samples 24000 and 24001.
+    // The delay is a float, so the fraction is what survives in 24000.629 (steps of 1/512 there).
+    constexpr int echoAt = 24000;
+    const float delay = (float) echoAt + 0.6292050f;
+    const float fraction = delay - (float) echoAt;
+    ASSERT_FLOAT_EQ (fraction, 0.62890625f);
+    constexpr float volume = 0.5f;
+
+    std::vector<float> left, right;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    while ((int) left.size() < echoAt + blockSize)
+    {
+        buffer.clear();
+        if (left.empty())
+        {
+            buffer.setSample (0, 0, 1.0f);
+            buffer.setSample (1, 0, 1.0f);
+        }
+
+        instance->processBlock (buffer, midi);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+        right.insert (right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + blockSize);
+    }
+
+    for (int i = 0; i < echoAt; ++i)
+    {
+        ASSERT_EQ (left[(size_t) i], 0.0f) << "sample " << i;
+        ASSERT_EQ (right[(size_t) i], 0.0f) << "sample " << i;
+    }
+
+    // The tone filter is flat at its middle setting, up to float precision.
+    for (const auto* channel : { &left, &right })
+    {
+        EXPECT_NEAR ((*channel)[echoAt], volume * (1.0f - fraction), 1.0e-5f);
+        EXPECT_NEAR ((*channel)[echoAt + 1], volume * fraction, 1.0e-5f);
+        EXPECT_NEAR ((*channel)[echoAt + 2], 0.0f, 1.0e-5f);
+    }
+}
