@@ -29,10 +29,29 @@ set (MORVELTA_IMAGE_FILES
     toggle_offset_2.png
     MORV_Main_pill_mask.png)
 
-add_executable (MorveltaBinaryDataBuilder "${CMAKE_CURRENT_LIST_DIR}/../tools/binarydata/BinaryDataBuilder.cpp")
-target_compile_features (MorveltaBinaryDataBuilder PRIVATE cxx_std_17)
-target_compile_options (MorveltaBinaryDataBuilder PRIVATE -Werror)
-target_link_libraries (MorveltaBinaryDataBuilder PRIVATE juce::juce_recommended_warning_flags)
+set (morvelta_builder_source "${CMAKE_CURRENT_LIST_DIR}/../tools/binarydata/BinaryDataBuilder.cpp")
+
+if (CMAKE_CROSSCOMPILING)
+    # The builder runs during the build, so a cross build makes it with the build machine's
+    # compiler (it is plain C++17) instead of for the target.
+    find_program (MORVELTA_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+    set (morvelta_builder "${CMAKE_CURRENT_BINARY_DIR}/native/MorveltaBinaryDataBuilder")
+    add_custom_command (OUTPUT "${morvelta_builder}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/native"
+        COMMAND "${MORVELTA_HOST_CXX}" -std=c++17 -O2 -Wall -Wextra -Werror -o "${morvelta_builder}" "${morvelta_builder_source}"
+        DEPENDS "${morvelta_builder_source}"
+        COMMENT "Building the picture embedder for the build machine"
+        VERBATIM)
+    add_custom_target (MorveltaBinaryDataBuilder DEPENDS "${morvelta_builder}")
+    set (morvelta_builder_file "${morvelta_builder}")
+else()
+    add_executable (MorveltaBinaryDataBuilder "${morvelta_builder_source}")
+    target_compile_features (MorveltaBinaryDataBuilder PRIVATE cxx_std_17)
+    target_compile_options (MorveltaBinaryDataBuilder PRIVATE -Werror)
+    target_link_libraries (MorveltaBinaryDataBuilder PRIVATE juce::juce_recommended_warning_flags)
+    set (morvelta_builder "$<TARGET_FILE:MorveltaBinaryDataBuilder>")
+    set (morvelta_builder_file "")
+endif()
 
 set (morvelta_images_dir "${CMAKE_CURRENT_BINARY_DIR}/morvelta_images")
 set (morvelta_images_inputs)
@@ -45,8 +64,8 @@ foreach (name IN LISTS MORVELTA_IMAGE_FILES)
 endforeach()
 
 add_custom_command (OUTPUT ${morvelta_images_outputs}
-    COMMAND MorveltaBinaryDataBuilder BinaryData "${morvelta_images_dir}" ${morvelta_images_inputs}
-    DEPENDS MorveltaBinaryDataBuilder ${morvelta_images_inputs}
+    COMMAND "${morvelta_builder}" BinaryData "${morvelta_images_dir}" ${morvelta_images_inputs}
+    DEPENDS MorveltaBinaryDataBuilder ${morvelta_builder_file} ${morvelta_images_inputs}
     COMMENT "Embedding the editor's pictures"
     VERBATIM)
 
@@ -64,7 +83,7 @@ if (MORVELTA_BUILD_TESTS)
     file (WRITE "${collision_dir}/Aa.png" "a")
     file (WRITE "${collision_dir}/BB.png" "b")
     add_test (NAME BinaryDataBuilder.RefusesIdentifiersWithTheSameHash
-        COMMAND MorveltaBinaryDataBuilder BinaryData "${collision_dir}/out" "${collision_dir}/Aa.png" "${collision_dir}/BB.png")
+        COMMAND "${morvelta_builder}" BinaryData "${collision_dir}/out" "${collision_dir}/Aa.png" "${collision_dir}/BB.png")
     set_tests_properties (BinaryDataBuilder.RefusesIdentifiersWithTheSameHash PROPERTIES
         PASS_REGULAR_EXPRESSION "identifiers Aa_png and BB_png have the same hash")
 endif()

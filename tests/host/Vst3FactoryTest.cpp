@@ -32,6 +32,11 @@ protected:
         auto* entry = reinterpret_cast<EntryFunction> (library.getFunction ("ModuleEntry"));
         ASSERT_NE (entry, nullptr);
         ASSERT_TRUE (entry (library.getNativeHandle()));
+#elif JUCE_WINDOWS
+        using InitFunction = bool (*)();
+        auto* init = reinterpret_cast<InitFunction> (library.getFunction ("InitDll"));
+        ASSERT_NE (init, nullptr);
+        ASSERT_TRUE (init());
 #endif
 
         using FactoryFunction = Steinberg::IPluginFactory* (*) ();
@@ -50,6 +55,10 @@ protected:
         using ExitFunction = bool (*)();
         if (auto* exit = reinterpret_cast<ExitFunction> (library.getFunction ("ModuleExit")))
             exit();
+#elif JUCE_WINDOWS
+        using ExitFunction = bool (*)();
+        if (auto* exit = reinterpret_cast<ExitFunction> (library.getFunction ("ExitDll")))
+            EXPECT_TRUE (exit());
 #endif
     }
 
