@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 
 build_dir="${MORVELTA_BENCH_BUILD_DIR:-build}"
 
+tools/setup.sh
+
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVELTA_BUILD_BENCHMARKS=ON
 cmake --build "$build_dir" --target MorveltaBench -j"$(nproc)"
 

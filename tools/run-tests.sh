@@ -10,3 +10,6 @@ cmake --build build -j"$(nproc)"
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h' | grep -E '^(source|tests|bench|tools)/')
 
 xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
+
+# The Windows x64 module, cross-built with MinGW-w64 and tested under Wine.
+tools/run-windows-tests.sh
