@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -227,4 +229,83 @@ TEST (StatePersistence, RestoringWhileProcessingIsSafe)
 
     processor.setStateInformation (stateB.getData(), (int) stateB.getSize());
     EXPECT_EQ (parameterSnapshot (processor), parameterSnapshot (b));
+}
+
+TEST (StatePersistence, UnreadableNumbersChangeNothing)
+{
+    // JUCE reads "nan" as a number, which a parameter would carry into the audio path, and an
+    // exponent of ten digits or more overflows the int that its reader gathers it in.
+    MORVELTAAudioProcessor donor;
+    randomiseParameters (donor, 21);
+    const auto xml = donor.parameters.copyState().createXml();
+
+    for (const char* value : { "nan", "NaN", "-nan", "1e2147483648", "0.5E-99999999999", "2e+0000012345678901" })
+    {
+        SCOPED_TRACE (value);
+        auto damaged = *xml;
+        damaged.getChildByAttribute ("id", "mix")->setAttribute ("value", value);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (damaged, block);
+
+        MORVELTAAudioProcessor processor;
+        randomiseParameters (processor, 3);
+        const auto before = parameterSnapshot (processor);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (parameterSnapshot (processor), before);
+    }
+}
+
+TEST (StatePersistence, TextThatWouldHangOrCrashTheXmlReaderChangesNothing)
+{
+    MORVELTAAudioProcessor donor;
+    randomiseParameters (donor, 23);
+    const auto goodXml = donor.parameters.copyState().createXml()->toString (juce::XmlElement::TextFormat().singleLine()).toStdString();
+    const auto firstParam = goodXml.find ("<PARAM");
+    const auto head = goodXml.substr (0, firstParam), tail = goodXml.substr (firstParam);
+
+    struct Case
+    {
+        std::string name, text;
+    };
+    std::vector<Case> cases {
+        // JUCE's XML reader recurses once per nested element; 30000 levels overflow an 8 MB stack.
+        { "nested 100000 deep", "<?xml version=\"1.0\"?> <Parameters>" + juce::String::repeatedString ("<a>", 100000).toStdString() + "</Parameters>" },
+        // It loops for ever on a processing instruction followed by text inside an element.
+        { "instruction inside the root", "<Parameters><?x?>a</Parameters>" },
+        { "instruction between parameters", head + "<?lue=\"0.5\"?>x" + tail },
+    };
+
+    // It steps over a UTF-8 lead byte's three continuation bytes without looking at them, so
+    // lead bytes up to the end take it past the end of its copy of the text; one of these
+    // lengths leaves no padding behind that copy (AddressSanitizer reports the read).
+    for (size_t n = 1; n <= 4; ++n)
+        cases.push_back ({ "text of " + std::to_string (n) + " lead bytes at the end", head + "a" + std::string (n, '\xf4') });
+
+    // It also steps one character past a hex character reference, whatever follows it, and
+    // after a bare '&' it parses the text up to the next ';' again, where a reference can end.
+    for (size_t n = 0; n < 4; ++n)
+    {
+        const auto padding = std::string (n, 'a');
+        cases.push_back ({ "character reference cut at the end after " + std::to_string (n), head + padding + "&#x" });
+        cases.push_back ({ "bare ampersand before a tag after " + std::to_string (n), head + padding + "&<a>&#x41;" + tail });
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::MemoryBlock block;
+        {
+            juce::MemoryOutputStream out (block, false);
+            out.writeInt (0x21324356);
+            out.writeInt ((int) c.text.size());
+            out.write (c.text.data(), c.text.size());
+            out.writeByte (0);
+        }
+
+        MORVELTAAudioProcessor processor;
+        randomiseParameters (processor, 3);
+        const auto before = parameterSnapshot (processor);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (parameterSnapshot (processor), before);
+    }
 }
