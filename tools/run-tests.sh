@@ -11,5 +11,10 @@ clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h' | grep -E '^(source
 
 xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 
+# The whole suite under ASan with UBSan, the races against processBlock under TSan, and the two
+# state fuzzers for about a minute each.
+tools/run-sanitizers.sh
+tools/run-fuzzers.sh
+
 # The Windows x64 module, cross-built with MinGW-w64 and tested under Wine.
 tools/run-windows-tests.sh
