@@ -6,13 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Debian packages, from the same list as the normal build (GCC brings the sanitizer runtimes).
-packages=$(grep -v -E '^\s*(#|$)' tools/packages.txt)
-if dpkg-query -W -f='${db:Status-Abbrev}\n' $packages 2>/dev/null | grep -qv '^ii'; then
-    sudo=""
-    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $packages
-fi
+tools/setup.sh
 
 jobs=$(nproc)
 

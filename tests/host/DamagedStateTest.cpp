@@ -138,20 +138,8 @@ protected:
         ASSERT_EQ (juce::ByteOrder::littleEndianInt (data + 4) + 9u, processorSize);
     }
 
-    std::vector<float> values() const
-    {
-        std::vector<float> v;
-        for (auto* p : instance->getParameters())
-            v.push_back (p->getValue());
-        return v;
-    }
-
-    juce::MemoryBlock state() const
-    {
-        juce::MemoryBlock block;
-        instance->getStateInformation (block);
-        return block;
-    }
+    std::vector<float> values() const { return HostedPlugin::parameterValues (*instance); }
+    juce::MemoryBlock state() const { return HostedPlugin::savedState (*instance); }
 
     juce::MemoryBlock processorBlock() const { return bytes (component.getData(), processorSize); }
 

@@ -33,6 +33,21 @@ std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockS
     return format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
 }
 
+std::vector<float> parameterValues (juce::AudioProcessor& instance)
+{
+    std::vector<float> values;
+    for (auto* p : instance.getParameters())
+        values.push_back (p->getValue());
+    return values;
+}
+
+juce::MemoryBlock savedState (juce::AudioProcessor& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+
 juce::AudioProcessorParameter* parameterNamed (juce::AudioProcessor& instance, const juce::String& name)
 {
     for (auto* p : instance.getParameters())

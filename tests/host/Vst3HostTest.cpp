@@ -53,20 +53,8 @@ protected:
         ASSERT_NE (instance, nullptr) << error;
     }
 
-    std::vector<float> values() const
-    {
-        std::vector<float> v;
-        for (auto* p : instance->getParameters())
-            v.push_back (p->getValue());
-        return v;
-    }
-
-    juce::MemoryBlock state() const
-    {
-        juce::MemoryBlock block;
-        instance->getStateInformation (block);
-        return block;
-    }
+    std::vector<float> values() const { return HostedPlugin::parameterValues (*instance); }
+    juce::MemoryBlock state() const { return HostedPlugin::savedState (*instance); }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
