@@ -1,3 +1,4 @@
+#include "helpers/ParameterSnapshot.h"
 #include "host/HostedPlugin.h"
 #include "host/HostedState.h"
 
@@ -138,7 +139,7 @@ protected:
         ASSERT_EQ (juce::ByteOrder::littleEndianInt (data + 4) + 9u, processorSize);
     }
 
-    std::vector<float> values() const { return HostedPlugin::parameterValues (*instance); }
+    std::vector<float> values() const { return parameterSnapshot (*instance); }
     juce::MemoryBlock state() const { return HostedPlugin::savedState (*instance); }
 
     juce::MemoryBlock processorBlock() const { return bytes (component.getData(), processorSize); }

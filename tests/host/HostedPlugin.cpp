@@ -33,14 +33,6 @@ std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockS
     return format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
 }
 
-std::vector<float> parameterValues (juce::AudioProcessor& instance)
-{
-    std::vector<float> values;
-    for (auto* p : instance.getParameters())
-        values.push_back (p->getValue());
-    return values;
-}
-
 juce::MemoryBlock savedState (juce::AudioProcessor& instance)
 {
     juce::MemoryBlock block;

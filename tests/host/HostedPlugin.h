@@ -3,7 +3,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
-#include <vector>
 
 /** The built module as a VST3 host finds it. */
 namespace HostedPlugin
@@ -16,9 +15,6 @@ juce::OwnedArray<juce::PluginDescription> scan();
 
 /** A fresh instance through the host's VST3 format, or null with the reason in error. */
 std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate, int blockSize, juce::String& error);
-
-/** Every host parameter's normalised value, in host order. */
-std::vector<float> parameterValues (juce::AudioProcessor& instance);
 
 /** The state the host would save with its session. */
 juce::MemoryBlock savedState (juce::AudioProcessor& instance);

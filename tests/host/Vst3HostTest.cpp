@@ -1,3 +1,4 @@
+#include "helpers/ParameterSnapshot.h"
 #include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ protected:
         ASSERT_NE (instance, nullptr) << error;
     }
 
-    std::vector<float> values() const { return HostedPlugin::parameterValues (*instance); }
+    std::vector<float> values() const { return parameterSnapshot (*instance); }
     juce::MemoryBlock state() const { return HostedPlugin::savedState (*instance); }
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
