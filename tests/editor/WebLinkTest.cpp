@@ -82,7 +82,8 @@ class StandInLauncher : public testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("weblink-test", "");
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("weblink-test-" + juce::String (getpid()), "");
+        // One folder per test process: CTest runs the cases side by side.
         ASSERT_TRUE (folder.createDirectory());
         // The hostile addresses below carry this path, so it must be a plausible address part.
         ASSERT_FALSE (folder.getFullPathName().containsAnyOf (" \t\r\n"));

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdlib>
+
 /** Where a failed picture check leaves its images for a person to look at: a folder beside the
     test output (CTest runs the tests in the build's tests folder). */
 namespace PictureFailure
