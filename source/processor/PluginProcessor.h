@@ -1,11 +1,15 @@
 #pragma once
 
+#include "announcements/Announcement.h"
+#include "announcements/AnnouncementFetches.h"
 #include "dsp/DelayVoice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 /** The plug-in's audio processor: parameter tree, the delay lines, state and bus rules.
     Created by the plug-in client through createPluginFilter, one per plug-in instance. */
@@ -44,6 +48,23 @@ public:
 
     /** Written by the audio thread once per block, read by the editor's timer. */
     std::atomic<bool> outputActive { false };
+
+    /** The service's announcements in its order. Message thread only; replaced whole by a fetched
+        list, kept when a fetch gives none. */
+    std::vector<Announcement> announcements;
+
+    /** Any thread, never the message thread: blocks until the request is over. Asks the service
+        for its list; gives no list when the request fails or the answer has not the expected form.
+        Uses nothing of a processor, so it may still run when its processor is gone; in the
+        plug-in it runs on a thread started by AnnouncementFetches::launch. */
+    static std::optional<std::vector<Announcement>> fetchAnnouncements (const juce::String& deviceIdentifier);
+
+    /** Message thread; blocks until the report is sent or has failed (at most about 5 s per
+        step). action is "shown", "clicked" or "dismissed". Failures are silent. */
+    void sendAnnouncementEvent (const juce::String& announcementId, const juce::String& action) const;
+
+    /** Message thread. This computer's identifier for the announcement requests. */
+    juce::String getDeviceIdentifier() const;
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -84,6 +105,9 @@ private:
 
     std::array<LineParams, 4> lineParams;
     std::atomic<float>* mixParam = nullptr;
+
+    /** The last processor to go ends the announcement fetches still running. */
+    AnnouncementFetches::ProcessorLifetime fetchesLifetime;
 
     friend class ProcessorInspector;
 
