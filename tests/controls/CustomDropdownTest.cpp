@@ -173,6 +173,11 @@ TEST (CustomDropdown, PressOnTheBoxOpensTheListAndItsReleaseLeavesItOpen)
         EXPECT_FALSE (box.isPopupActive());
         EXPECT_EQ (fixture.index(), 7);
 
+        // An open list makes the boxes transparent in the editor; a press that still arrives
+        // changes nothing.
+        box.mouseDown (mouseEventAt (box, 20, 14, mods));
+        EXPECT_TRUE (box.isOpen);
+
         // Dragged from the box into the list and released on a row: no pick.
         box.mouseUp (mouseEventAt (box, 10, -20, mods));
         EXPECT_TRUE (box.isOpen);
