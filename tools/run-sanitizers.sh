@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole test suite under AddressSanitizer with UndefinedBehaviorSanitizer (build-asan),
-# then the tests that race threads against processBlock, and those of the announcement fetch
-# threads and their cancelling, under ThreadSanitizer (build-tsan).
+# then the tests that race threads against processBlock, the announcement fetch threads and
+# their cancelling, and the controls' parameter updates from other threads, under
+# ThreadSanitizer (build-tsan).
 # Each tree is configured here and builds only the test programs it runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,10 +37,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 $norandom xvfb-run -a ctest --test-dir build-asan --output-on-failure --no-tests=error -j"$jobs"
 
-echo "== ThreadSanitizer: the races against processBlock, the announcement fetch threads"
+echo "== ThreadSanitizer: the races against processBlock, the fetch threads, the controls' cross-thread updates"
 cmake -S . -B build-tsan "${config[@]}" -DMORVELTA_SANITIZER=thread
 cmake --build build-tsan -j"$jobs" --target MorveltaTests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 $norandom xvfb-run -a ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
-    -R '^(Concurrency\.|StatePersistence\.RestoringWhileProcessingIsSafe$|AnnouncementFetches\.|AnnouncementRequests\.)'
+    -R '^(Concurrency\.|StatePersistence\.RestoringWhileProcessingIsSafe$|AnnouncementFetches\.|AnnouncementRequests\.|CustomDropdown\.(AutomationFromAnotherThreadReachesTheBoxOnTheMessageThreadOnly|UpdatePostedForADeletedBoxDoesNothing)$|ModeToggle\.(AutomationFromAnotherThreadReachesTheToggleOnTheMessageThreadOnly|UpdatePostedForADeletedToggleDoesNothing)$)'

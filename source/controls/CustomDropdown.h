@@ -59,8 +59,17 @@ private:
     /** Shows the parameter's current index in the box. Message thread. */
     void showParameterValue();
 
+    /** The event's position in the parent's pixels (the editor's, for the editor's events). */
+    juce::Point<int> positionInParent (const juce::MouseEvent& e);
+
+    /** The row whose band holds y in the parent's pixels, or -1. */
+    int rowAt (int y) const;
+
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
     juce::String parameterID;
+
+    // Made here on the message thread; other threads only copy it into their posted updates.
+    juce::Component::SafePointer<CustomDropdown> safeThis { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomDropdown)
 };

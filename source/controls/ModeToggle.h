@@ -40,5 +40,8 @@ private:
     juce::Image offsetImage;
     int mode = 0;
 
+    // Made here on the message thread; other threads only copy it into their posted updates.
+    juce::Component::SafePointer<ModeToggle> safeThis { this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeToggle)
 };

@@ -1,0 +1,14 @@
+#include "controls/DropdownFont.h"
+
+#include "shared/JuceCompat.h"
+
+juce::Font getDropdownFont()
+{
+    auto font = juce::Font (juce::FontOptions ("Arial", 10.8f, juce::Font::bold));
+
+    // Systems without a bold Arial still get the same family and size.
+    if (font.getTypefacePtr() == nullptr)
+        font = juce::Font (juce::FontOptions ("Arial", 10.8f, juce::Font::plain));
+
+    return font;
+}
