@@ -77,4 +77,9 @@ inline juce::Rectangle<int> bannerBounds (int editorWidth, int editorHeight)
     const auto h = (editorHeight < bannerStripHeight ? editorHeight : bannerStripHeight) - 2 * bannerInsetY;
     return { bannerInsetX, bannerInsetY, w > 0 ? w : 0, h > 0 ? h : 0 };
 }
+
+// The editor's timer and its opening animation.
+constexpr int timerPeriodMs = 33;
+constexpr int introTicks = 15;
+constexpr float introStartFactor = 0.85f;
 } // namespace EditorLayout

@@ -3,6 +3,7 @@
 #include "controls/CustomDropdown.h"
 #include "controls/ModeToggle.h"
 #include "editor/EditorLayout.h"
+#include "editor/WebLink.h"
 
 namespace
 {
@@ -69,4 +70,5 @@ void MORVELTAAudioProcessorEditor::closeOtherDropdowns (CustomDropdown* keepOpen
 
 void MORVELTAAudioProcessorEditor::openWebPage()
 {
+    WebLink::openInBrowser ("https://" MORVELTA_WEB_HOST + juce::String (EditorLayout::webPagePath));
 }

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,8 +82,8 @@ private:
     static void reportBannerDismissed (SafeEditor editor, const Announcement& shown);
     static void removeAnnouncementBanner (SafeEditor editor);
 
-    /** Sets every animated control to 0.85 of its target eased by f, or to its target. */
-    void setIntroValues (float f);
+    /** Shows valueFor (target) on every control of the opening animation, without notification. */
+    void setIntroValues (const std::function<float (float target)>& valueFor);
 
 public:
     MORVELTAAudioProcessor& processorRef;

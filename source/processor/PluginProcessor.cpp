@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
 #include "shared/ParameterIDs.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -60,8 +61,8 @@ bool MORVELTAAudioProcessor::acceptsMidi() const { return false; }
 bool MORVELTAAudioProcessor::producesMidi() const { return false; }
 bool MORVELTAAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* MORVELTAAudioProcessor::createEditor() { return nullptr; }
-bool MORVELTAAudioProcessor::hasEditor() const { return false; }
+juce::AudioProcessorEditor* MORVELTAAudioProcessor::createEditor() { return new MORVELTAAudioProcessorEditor (*this); }
+bool MORVELTAAudioProcessor::hasEditor() const { return true; }
 
 int MORVELTAAudioProcessor::getNumPrograms() { return 1; }
 int MORVELTAAudioProcessor::getCurrentProgram() { return 0; }

@@ -1,0 +1,58 @@
+#include "editor/PluginEditor.h"
+
+#include "controls/CustomDropdown.h"
+#include "controls/DropdownFont.h"
+#include "editor/EditorLayout.h"
+#include "shared/ChoiceNames.h"
+
+void MORVELTAAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    else
+        g.fillAll (juce::Colour (EditorLayout::backgroundFill));
+
+    for (auto* dropdown : noteDropdowns)
+    {
+        if (dropdown == nullptr || ! dropdown->isOpen)
+            continue;
+
+        const auto& list = dropdown->listBounds;
+        if (list.getWidth() <= 0 || list.getHeight() <= 0 || ! dropdown->openImage.isValid())
+            continue;
+
+        g.drawImage (dropdown->openImage, list.toFloat(), juce::RectanglePlacement::stretchToFit);
+
+        const auto rows = dropdown->getNumItems();
+        const auto rowTop = [dropdown] (int row)
+        {
+            return (float) (row * EditorLayout::listRowHeight) + (float) dropdown->listTop + EditorLayout::listTextOffset;
+        };
+
+        const auto& highlight = dropdown->hoverImage;
+        if (juce::isPositiveAndBelow (dropdown->hoveredRow, rows) && highlight.isValid())
+        {
+            const auto iw = (float) highlight.getWidth();
+            const auto ih = (float) highlight.getHeight();
+            const juce::Rectangle<float> area ((float) (dropdown->textX - EditorLayout::listHighlightInset),
+                                               rowTop (dropdown->hoveredRow) - ih * 0.5f * 0.5f + 6.0f,
+                                               iw * 0.5f,
+                                               ih * 0.5f);
+            g.drawImage (highlight, area, juce::RectanglePlacement::stretchToFit);
+        }
+
+        g.setColour (dropdown->textColour.withMultipliedAlpha (0.7f));
+        auto font = getDropdownFont();
+        font.setHeight (EditorLayout::listTextHeight);
+        font.setExtraKerningFactor (0.03f);
+        g.setFont (font);
+
+        // The rows show the fixed note names, whatever texts the box holds.
+        for (int i = 0; i < rows && i < noteNames.size(); ++i)
+            if (noteNames[i].isNotEmpty())
+                g.drawText (noteNames[i],
+                            juce::Rectangle<float> ((float) dropdown->textX, rowTop (i), (float) list.getWidth(), EditorLayout::listTextHeight),
+                            juce::Justification::left,
+                            true);
+    }
+}
