@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The shipped module talks to the service of the build setting's default, also in a tree that
+# the tests configured for their local server.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -U MORVELTA_SERVICE_BASE_URL
 cmake --build build --target MORVELTA_VST3 -j"$(nproc)"
 
 mkdir -p "$HOME/.vst3"

@@ -26,7 +26,7 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then norandom="setarch $(uname -m)
 
 # -O1 with line tables: half the compile time of -O2 -g on JUCE's large units, and the reports
 # still name file and line.
-config=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVELTA_BUILD_BENCHMARKS=OFF
+config=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -C cmake/TestBuild.cmake -DMORVELTA_BUILD_BENCHMARKS=OFF
         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"

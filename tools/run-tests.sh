@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -C cmake/TestBuild.cmake
 cmake --build build -j"$(nproc)"
 
 clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h' | grep -E '^(source|tests|bench|tools)/')

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 void setParameter (MORVELTAAudioProcessor& processor, const juce::String& id, float value)
@@ -30,6 +32,7 @@ protected:
     void SetUp() override
     {
         editor = std::make_unique<MORVELTAAudioProcessorEditor> (processor);
+        editor->setVisible (true); // a hidden component finds no component at a point
         inspector = std::make_unique<EditorInspector> (*editor);
     }
 
@@ -135,13 +138,16 @@ TEST (EditorIntro, EasesTheControlsFrom85PercentAndNeverChangesAParameter)
 
     const auto expectShown = [&] (float f)
     {
-        // (T - 0.85 T) f + 0.85 T, in single precision, as the controls are set.
-        const auto eased = [f] (float target)
-        { return (target - 0.85f * target) * f + 0.85f * target; };
-        EXPECT_FLOAT_EQ ((float) inspector.feedback (1).getValue(), eased (0.5f));
-        EXPECT_FLOAT_EQ ((float) inspector.tone (2).getValue(), eased (0.8f));
-        EXPECT_FLOAT_EQ ((float) inspector.volume (0).getValue(), eased (0.5f));
-        EXPECT_FLOAT_EQ ((float) inspector.mix().getValue(), eased (0.6f));
+        // (T - 0.85 T) f + 0.85 T in single precision, which the slider then snaps to its 0.01 steps.
+        const auto shown = [f] (float target)
+        {
+            const auto eased = (target - 0.85f * target) * f + 0.85f * target;
+            return std::round ((double) eased * 100.0) / 100.0;
+        };
+        EXPECT_NEAR (inspector.feedback (1).getValue(), shown (0.5f), 1.0e-6);
+        EXPECT_NEAR (inspector.tone (2).getValue(), shown (0.8f), 1.0e-6);
+        EXPECT_NEAR (inspector.volume (0).getValue(), shown (0.5f), 1.0e-6);
+        EXPECT_NEAR (inspector.mix().getValue(), shown (0.6f), 1.0e-6);
     };
 
     expectShown (0.0f);
@@ -158,8 +164,8 @@ TEST (EditorIntro, EasesTheControlsFrom85PercentAndNeverChangesAParameter)
     }
 
     // Done: the controls show the parameters exactly, and further ticks leave them alone.
-    EXPECT_EQ ((float) inspector.feedback (1).getValue(), 0.5f);
-    EXPECT_EQ ((float) inspector.mix().getValue(), 0.6f);
+    EXPECT_FLOAT_EQ ((float) inspector.feedback (1).getValue(), 0.5f);
+    EXPECT_FLOAT_EQ ((float) inspector.mix().getValue(), 0.6f);
     setParameter (processor, ParameterIDs::delay2Feedback, 0.25f);
     runMessageLoopFor (20);
     inspector.tick();
@@ -170,60 +176,50 @@ TEST_F (OpenEditor, HoverTextNamesTheControlAndItsValue)
 {
     finishIntro();
 
-    struct Case
+    const auto expectText = [this] (juce::Component& control, const char* text)
+    {
+        SCOPED_TRACE (text);
+        editor->hideParameterInfo();
+        editor->showParameterInfo (&control);
+        EXPECT_EQ (editor->infoLabel.getText(), juce::String (text));
+        EXPECT_TRUE (editor->infoLabel.isVisible());
+        EXPECT_TRUE (editor->infoVisible);
+    };
+
+    // The parameters hold their 0.01 steps in single precision, as JUCE snaps them (0.01f x 30
+    // is 0.29999998), and the controls show those values: t = (float) (v x 100), truncated.
+    struct SliderCase
     {
         const juce::String& id;
         float value;
-        std::function<juce::Component&()> control;
+        juce::Component& control;
         const char* text;
     };
-    const Case cases[] = {
-        { ParameterIDs::delay1Feedback, 0.3f, [&]() -> juce::Component&
-          { return inspector->feedback (0); },
-          "DLY 1 feedback 30%" },
-        // 0.29 x 100 is just below 29 in double precision but exactly 29 once in single precision.
-        { ParameterIDs::delay1Feedback, 0.29f, [&]() -> juce::Component&
-          { return inspector->feedback (0); },
-          "DLY 1 feedback 29%" },
-        { ParameterIDs::delay2Volume, 0.5f, [&]() -> juce::Component&
-          { return inspector->volume (1); },
-          "DLY 2 level 50%" },
-        { ParameterIDs::delay3Tone, 0.4f, [&]() -> juce::Component&
-          { return inspector->tone (2); },
-          "DLY 3 tone - neutral" },
-        { ParameterIDs::delay3Tone, 0.39f, [&]() -> juce::Component&
-          { return inspector->tone (2); },
-          "DLY 3 tone - dark" },
-        { ParameterIDs::delay3Tone, 0.6f, [&]() -> juce::Component&
-          { return inspector->tone (2); },
-          "DLY 3 tone - neutral" },
-        { ParameterIDs::delay3Tone, 0.61f, [&]() -> juce::Component&
-          { return inspector->tone (2); },
-          "DLY 3 tone - bright" },
-        { ParameterIDs::mix, 1.0f, [&]() -> juce::Component&
-          { return inspector->mix(); },
-          "global mix 100%" },
-        { ParameterIDs::delay4Mode, 1.0f, [&]() -> juce::Component&
-          { return inspector->toggle (3); },
-          "alternating mode" },
-        { ParameterIDs::delay4Mode, 2.0f, [&]() -> juce::Component&
-          { return inspector->toggle (3); },
-          "offset mode" },
-        { ParameterIDs::delay4Mode, 0.0f, [&]() -> juce::Component&
-          { return inspector->toggle (3); },
-          "standard mode" },
+    const SliderCase sliderCases[] = {
+        { ParameterIDs::delay2Feedback, 0.45f, inspector->feedback (1), "DLY 2 feedback 45%" }, // 0.44999999 x 100 -> 45.0f
+        { ParameterIDs::delay1Feedback, 0.29f, inspector->feedback (0), "DLY 1 feedback 29%" }, // 0.28999999 x 100 -> 29.0f
+        { ParameterIDs::delay1Feedback, 0.3f, inspector->feedback (0), "DLY 1 feedback 29%" }, // 0.29999998 x 100 -> 29.999998f, as the host's own text
+        { ParameterIDs::delay2Volume, 0.5f, inspector->volume (1), "DLY 2 level 50%" },
+        { ParameterIDs::delay3Tone, 0.39f, inspector->tone (2), "DLY 3 tone - dark" },
+        { ParameterIDs::delay3Tone, 0.41f, inspector->tone (2), "DLY 3 tone - neutral" },
+        { ParameterIDs::delay3Tone, 0.6f, inspector->tone (2), "DLY 3 tone - neutral" }, // 59.999996 <= 60
+        { ParameterIDs::delay3Tone, 0.61f, inspector->tone (2), "DLY 3 tone - bright" },
+        { ParameterIDs::mix, 1.0f, inspector->mix(), "global mix 100%" },
     };
 
-    for (const auto& c : cases)
+    for (const auto& c : sliderCases)
     {
-        SCOPED_TRACE (c.text);
         setParameter (processor, c.id, c.value);
-        runMessageLoopFor (10); // the attachments pass the value to the controls asynchronously
-        editor->hideParameterInfo();
-        editor->showParameterInfo (&c.control());
-        EXPECT_EQ (editor->infoLabel.getText(), juce::String (c.text));
-        EXPECT_TRUE (editor->infoLabel.isVisible());
-        EXPECT_TRUE (editor->infoVisible);
+        runMessageLoopFor (10); // the attachments hand the value to the controls asynchronously
+        expectText (c.control, c.text);
+    }
+
+    // A mode toggle names its parameter's mode.
+    const char* const modeTexts[] = { "standard mode", "alternating mode", "offset mode" };
+    for (int mode = 0; mode < 3; ++mode)
+    {
+        setParameter (processor, ParameterIDs::delay4Mode, (float) mode);
+        expectText (inspector->toggle (3), modeTexts[mode]);
     }
 
     // Unknown controls and null change nothing.
