@@ -2,8 +2,8 @@
 # Judges one run of Steinberg's VST3 validator from its full output and exit code.
 # Usage: tools/check-validator-log.sh LOG EXIT_CODE
 # Passes when every test passed (exit 0), or when the one failed test is "Scan Programs" with
-# nothing but the report that the single program has no name: getProgramName answers an empty
-# text on purpose; the validator then exits 255. Any other failed test, any other error line
+# one program list of one program and nothing but the report that this program has no name:
+# getProgramName answers an empty text on purpose; the validator then exits 255. Any other failed test, any other error line
 # (in a passed test too), a summary that does not match the tests counted, an exit code that
 # does not match the verdicts, or output cut short (crash, timeout) fails.
 set -euo pipefail
@@ -33,8 +33,10 @@ tr -d '\r' < "$log" | awk -v code="$code" '
     /^\[XXXXXXX Failed\]$/ {
         if (open_test == "") fail("verdict outside a test at line " NR)
         failed++
-        if (open_test == tolerated_test && errors == 1 && tolerated_seen)
+        if (open_test == tolerated_test && errors == 1 && tolerated_seen && lists == 1 && single)
             tolerated++
+        else if (open_test == tolerated_test && tolerated_seen && ! (lists == 1 && single))
+            fail("test \"" open_test "\" failed: the nameless program is not the only one")
         else
             fail("test \"" open_test "\" failed")
         open_test = ""; next
@@ -42,7 +44,14 @@ tr -d '\r' < "$log" | awk -v code="$code" '
     /^\[.*\]$/ {
         if (open_test != "") fail("test \"" open_test "\" has no verdict")
         open_test = substr ($0, 2, length ($0) - 2)
-        errors = 0; tolerated_seen = 0; next
+        errors = 0; tolerated_seen = 0; lists = 0; single = 0; next
+    }
+    # The validator stops at the first program without a name: the report stands for the
+    # whole list only when the list holds that one program.
+    /^Info: +Programlist [0-9]+ \(id=/ {
+        lists++
+        if ($0 ~ /^Info: +Programlist 000 \(id=-?[0-9]+\): +".*" \(1 programs\)\.$/) single = 1
+        next
     }
     /^Result: / {
         summaries++

@@ -104,6 +104,18 @@ expect() # name expected exit-code  (log on stdin)
 { header; scan_programs_failing "$nameless" "ERROR: Programlist 000: wrong program count"; tail_tests; summary 3 1; } \
     | expect "the report beside another error in the same test" 1 255
 
+{ header; scan_programs_failing "$nameless"; tail_tests; summary 3 1; } | sed 's/(1 programs)/(2 programs)/' \
+    | expect "the nameless program is one of two" 1 255
+
+{
+    header
+    test_block "Scan Programs" fail \
+        'Info:  Programlist 000 (id=1886548852):  "Factory Presets" (1 programs).' \
+        'Info:  Programlist 001 (id=1886548853):  "User Presets" (3 programs).' "$nameless"
+    tail_tests
+    summary 3 1
+} | expect "a second program list" 1 255
+
 { header; scan_programs_failing; tail_tests; summary 3 1; } \
     | expect "Scan Programs fails without the report" 1 255
 
