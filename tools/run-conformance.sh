@@ -59,7 +59,12 @@ if have_tool PLUGINVAL; then
         --timeout-ms 60000 --validate "$module" > "$log" 2>&1 || code=$?
     result=$(grep -v '^\s*$' "$log" | tail -n 1 || true)
     if [ "$code" -ne 0 ] || [ "$result" != SUCCESS ]; then
-        grep -E -i -B 2 -A 8 'fail|error|timeout|!!!' "$log" | tail -n 80 >&2 || tail -n 40 "$log" >&2
+        # The first failed checks of each test group, then how the output ended.
+        awk 'function more() { if (shown > 5) print "    (" shown - 5 " more)" }
+             /^Starting tests in: / { more(); group = $0; shown = 0 }
+             /^!!! / { if (! shown) print group; if (++shown <= 5) print }
+             END { more() }' "$log" >&2
+        tail -n 15 "$log" >&2
         echo "pluginval failed (exit $code, last line \"$result\"); full output in $log" >&2
         exit 1
     fi
