@@ -35,6 +35,9 @@ need_module()
     fi
 }
 
+# Both tools run even when the first fails; the script fails at the end.
+status=0
+
 echo "== VST3 validator (Linux module)"
 if have_tool VST3_VALIDATOR; then
     need_module
@@ -43,7 +46,7 @@ if have_tool VST3_VALIDATOR; then
     timeout -k 10 300 "$VST3_VALIDATOR" -e "$module" > "$log" 2>&1 || code=$?
     if ! tools/check-validator-log.sh "$log" "$code"; then
         echo "validator failed (exit $code); full output in $log" >&2
-        exit 1
+        status=1
     fi
 fi
 
@@ -66,7 +69,10 @@ if have_tool PLUGINVAL; then
              END { more() }' "$log" >&2
         tail -n 15 "$log" >&2
         echo "pluginval failed (exit $code, last line \"$result\"); full output in $log" >&2
-        exit 1
+        status=1
+    else
+        echo "pluginval: SUCCESS ($(grep -c '^Starting tests in: ' "$log") test groups, $(grep -m 1 '^Random seed:' "$log"))"
     fi
-    echo "pluginval: SUCCESS ($(grep -c '^Starting tests in: ' "$log") test groups, $(grep -m 1 '^Random seed:' "$log"))"
 fi
+
+exit $status
