@@ -11,6 +11,10 @@ clang-format --dry-run --Werror $(git ls-files '*.cpp' '*.h' | grep -E '^(source
 
 xvfb-run -a ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)"
 
+# Steinberg's validator and pluginval on the Linux module, where $VST3_VALIDATOR and $PLUGINVAL
+# name them (the Windows validator runs with the Windows tests below).
+tools/run-conformance.sh
+
 # The whole suite under ASan with UBSan, the races against processBlock under TSan, and the two
 # state fuzzers for about a minute each.
 tools/run-sanitizers.sh
