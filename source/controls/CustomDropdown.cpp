@@ -151,10 +151,7 @@ void CustomDropdown::parameterChanged (const juce::String& changedID, float)
     }
 
     // The index is read when the update runs, so a burst of automation shows its last value.
-    juce::MessageManager::callAsync ([target = safeThis]
-                                     {
-                                         if (auto* dropdown = target.getComponent())
-                                             dropdown->showParameterValue(); });
+    parameterUpdate.trigger();
 }
 
 void CustomDropdown::setListPosition (int x, int y)

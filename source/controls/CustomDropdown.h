@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/PostedUpdate.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,8 +70,9 @@ private:
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
     juce::String parameterID;
 
-    // Made here on the message thread; other threads only copy it into their posted updates.
-    juce::Component::SafePointer<CustomDropdown> safeThis { this };
+    /** Shows the parameter's value on the message thread when it changed on another thread. */
+    PostedUpdate parameterUpdate { [this]
+                                   { showParameterValue(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomDropdown)
 };

@@ -85,10 +85,9 @@ void ModeToggle::parameterChanged (const juce::String& changedID, float newValue
         return;
     }
 
-    juce::MessageManager::callAsync ([target = safeThis, newValue]
-                                     {
-                                         if (auto* toggle = target.getComponent())
-                                             toggle->showMode ((int) newValue); });
+    // The newest value wins when several arrive before the update runs.
+    postedMode.store (newValue, std::memory_order_relaxed);
+    modeUpdate.trigger();
 }
 
 void ModeToggle::setImages (const juce::Image& standard, const juce::Image& alternating, const juce::Image& offset)

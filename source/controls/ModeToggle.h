@@ -1,7 +1,11 @@
 #pragma once
 
+#include "controls/PostedUpdate.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
 
 class MORVELTAAudioProcessorEditor;
 
@@ -40,8 +44,10 @@ private:
     juce::Image offsetImage;
     int mode = 0;
 
-    // Made here on the message thread; other threads only copy it into their posted updates.
-    juce::Component::SafePointer<ModeToggle> safeThis { this };
+    /** A mode that changed on another thread, shown on the message thread. */
+    std::atomic<float> postedMode { 0.0f };
+    PostedUpdate modeUpdate { [this]
+                              { showMode ((int) postedMode.load (std::memory_order_relaxed)); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeToggle)
 };
