@@ -1,6 +1,6 @@
 #include "controls/ArcSlider.h"
 
-#include "editor/PluginEditor.h"
+#include "controls/HoverReports.h"
 
 #include <cmath>
 
@@ -27,11 +27,6 @@ float shortSweep (float a0, float a1)
         d += twoPi;
 
     return d;
-}
-
-MORVELTAAudioProcessorEditor* editorOf (juce::Component& c)
-{
-    return dynamic_cast<MORVELTAAudioProcessorEditor*> (c.getParentComponent());
 }
 
 /** The destination of a picture drawn at half size centred on centre; each value truncated. */
@@ -158,34 +153,17 @@ bool ArcSlider::hitTest (int x, int y)
 
 void ArcSlider::mouseEnter (const juce::MouseEvent&)
 {
-    if (auto* editor = editorOf (*this))
-    {
-        editor->hoveredControl = this;
-        editor->hoverTicks = 0;
-        editor->showParameterInfo (this);
-    }
+    HoverReports::entered (*this);
 }
 
 void ArcSlider::mouseExit (const juce::MouseEvent&)
 {
-    if (auto* editor = editorOf (*this))
-    {
-        if (editor->hoveredControl == this)
-        {
-            editor->hideParameterInfo();
-            editor->hoveredControl = nullptr;
-        }
-    }
+    HoverReports::exited (*this);
 }
 
 void ArcSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (auto* editor = editorOf (*this))
-    {
-        editor->showParameterInfo (this);
-        editor->hoveredControl = this;
-        editor->hoverTicks = 0;
-    }
+    HoverReports::pressed (*this);
 
     if (! e.mods.isLeftButtonDown() || ! (handleImage.isValid() || indicatorImage.isValid()))
     {

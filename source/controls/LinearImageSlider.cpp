@@ -1,16 +1,11 @@
 #include "controls/LinearImageSlider.h"
 
-#include "editor/PluginEditor.h"
+#include "controls/HoverReports.h"
 
 #include <cmath>
 
 namespace
 {
-MORVELTAAudioProcessorEditor* editorOf (juce::Component& c)
-{
-    return dynamic_cast<MORVELTAAudioProcessorEditor*> (c.getParentComponent());
-}
-
 /** A press farther than this from the handle centre makes the handle jump to the pointer. */
 constexpr float jumpDistance = 20.0f;
 } // namespace
@@ -78,34 +73,17 @@ bool LinearImageSlider::hitTest (int x, int y)
 
 void LinearImageSlider::mouseEnter (const juce::MouseEvent&)
 {
-    if (auto* editor = editorOf (*this))
-    {
-        editor->hoveredControl = this;
-        editor->hoverTicks = 0;
-        editor->showParameterInfo (this);
-    }
+    HoverReports::entered (*this);
 }
 
 void LinearImageSlider::mouseExit (const juce::MouseEvent&)
 {
-    if (auto* editor = editorOf (*this))
-    {
-        if (editor->hoveredControl == this)
-        {
-            editor->hideParameterInfo();
-            editor->hoveredControl = nullptr;
-        }
-    }
+    HoverReports::exited (*this);
 }
 
 void LinearImageSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (auto* editor = editorOf (*this))
-    {
-        editor->showParameterInfo (this);
-        editor->hoveredControl = this;
-        editor->hoverTicks = 0;
-    }
+    HoverReports::pressed (*this);
 
     // Other buttons only show the hover text; the framework slider never sees the press.
     if (! e.mods.isLeftButtonDown())
