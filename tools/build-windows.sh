@@ -4,6 +4,8 @@
 # Result: build-windows/MORVELTA_artefacts/Release/VST3/MORVELTA.vst3
 # Extra arguments go to `cmake --build` (e.g. --target MORVELTA_VST3).
 # MORVELTA_SKIP_SETUP=1 skips installing packages (when tools/windows/setup.sh already ran).
+# MORVELTA_TEST_BUILD=1 configures the tree as the tests need it (cmake/TestBuild.cmake); without
+# it the module gets the shipped settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,8 +27,13 @@ if [ -z "$juce_config" ]; then
     exit 1
 fi
 
+settings=(-U MORVELTA_SERVICE_BASE_URL)
+if [ "${MORVELTA_TEST_BUILD:-0}" = 1 ]; then
+    settings=(-C "$root/cmake/TestBuild.cmake")
+fi
+
 mingw=/usr/x86_64-w64-mingw32
-cmake -S . -B "$build" -G Ninja \
+cmake -S . -B "$build" -G Ninja "${settings[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DMORVELTA_BUILD_BENCHMARKS=OFF \

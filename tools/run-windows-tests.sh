@@ -14,7 +14,7 @@ for program in "${programs[@]}"; do
     targets+=("$(basename "$program" .exe)")
 done
 
-tools/build-windows.sh --target "${targets[@]}"
+MORVELTA_TEST_BUILD=1 tools/build-windows.sh --target "${targets[@]}"
 
 # Steinberg's validator for Windows, when $VST3_VALIDATOR_WINDOWS names it, checks the module too.
 validator=""

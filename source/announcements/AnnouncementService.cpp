@@ -62,8 +62,12 @@ std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& stream, const A
         body.append (buffer, (size_t) got);
     }
 
-    // An answer cut short (a reset, a cancel, fewer bytes than announced) is not used.
-    if (body.getSize() > AnnouncementService::maxAnswerBytes || stream.isError() || registration.isCancelled())
+    // An answer cut short (a reset, a cancel, fewer bytes than announced) is not used. Not every
+    // platform's stream reports a short body as an error, so the announced length is compared too.
+    const auto announced = stream.getTotalLength();
+    const auto shortOfAnnounced = announced >= 0 && (juce::int64) body.getSize() < announced;
+
+    if (body.getSize() > AnnouncementService::maxAnswerBytes || stream.isError() || registration.isCancelled() || shortOfAnnounced)
         return {};
 
     return body;
