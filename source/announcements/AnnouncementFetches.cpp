@@ -36,8 +36,18 @@ Registry& registry()
     return *instance;
 }
 
-/** The job run by the calling thread, if it is one of ours. */
-thread_local Job* currentJob = nullptr;
+/** The job that the calling thread runs, or null; under Registry::mutex. Found by thread id
+    rather than kept in a thread_local, which would give the module a TLS block that LSan trips
+    over once a host has unloaded the module. */
+Job* jobOfThisThread (Registry& r)
+{
+    const auto self = std::this_thread::get_id();
+    for (auto& job : r.jobs)
+        if (job->thread.get_id() == self)
+            return job.get();
+
+    return nullptr;
+}
 } // namespace
 
 /** Its destructor is the module-unload backstop. It is first used once a web stream exists, so
@@ -91,11 +101,9 @@ bool allJobsEnded (const Registry& r)
 /** The body of a job thread. */
 void runJob (Registry& r, std::shared_ptr<Job> record, std::function<void()> work)
 {
-    currentJob = record.get();
     work();
     // The job's captures go here, before a join can return.
     work = nullptr;
-    currentJob = nullptr;
 
     const std::lock_guard<std::mutex> lock (r.mutex);
     record->ended = true;
@@ -187,7 +195,7 @@ AnnouncementFetches::ScopedStream::ScopedStream (juce::WebInputStream& s)
     r.streams.push_back (this);
 
     // A job of a shutdown that has already passed gets no new connection.
-    if (currentJob != nullptr && currentJob->cancelled)
+    if (auto* job = jobOfThisThread (r); job != nullptr && job->cancelled)
         cancel();
 }
 
