@@ -5,10 +5,29 @@
 #include "editor/EditorLayout.h"
 #include "shared/ChoiceNames.h"
 
+void MORVELTAAudioProcessorEditor::drawBackground (juce::Graphics& g)
+{
+    // Stretching the 1239 x 1326 picture costs most of a repaint, and the hover refresh repaints
+    // 30 times a second: the stretched picture is kept at the screen's pixel scale and copied.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * scale);
+    const auto height = juce::roundToInt ((float) getHeight() * scale);
+
+    if (scaledBackground.getWidth() != width || scaledBackground.getHeight() != height)
+    {
+        scaledBackground = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Graphics cache (scaledBackground);
+        cache.addTransform (juce::AffineTransform::scale (scale));
+        cache.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+
+    g.drawImageTransformed (scaledBackground, juce::AffineTransform::scale (1.0f / scale));
+}
+
 void MORVELTAAudioProcessorEditor::paint (juce::Graphics& g)
 {
     if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        drawBackground (g);
     else
         g.fillAll (juce::Colour (EditorLayout::backgroundFill));
 

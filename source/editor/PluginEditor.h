@@ -67,6 +67,10 @@ private:
 
     void loadImages();
 
+    /** The background picture stretched over the editor, through a copy kept at the scale of the
+        graphics' pixels. */
+    void drawBackground (juce::Graphics& g);
+
     /** Opens the maker's web page in the default browser. */
     void openWebPage();
 
@@ -138,6 +142,8 @@ private:
     std::array<float, 4> introToneTargets {};
     std::array<float, 4> introVolumeTargets {};
     float introMixTarget = 0.5f;
+
+    juce::Image scaledBackground;
 
     friend class EditorInspector;
 
