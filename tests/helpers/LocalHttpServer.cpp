@@ -100,7 +100,7 @@ void LocalHttpServer::Connection::reset()
 }
 
 //==============================================================================
-LocalHttpServer::LocalHttpServer()
+LocalHttpServer::LocalHttpServer (int portToUse)
 {
 #if ! JUCE_WINDOWS
     // Writing to a connection the client has closed must fail, not end the test program.
@@ -109,7 +109,7 @@ LocalHttpServer::LocalHttpServer()
 
     response = reply (404, {});
 
-    if (listener.createListener (0, "127.0.0.1"))
+    if (listener.createListener (portToUse, "127.0.0.1"))
         port = listener.getBoundPort();
 
     if (port > 0)

@@ -53,7 +53,8 @@ public:
 
     using Response = std::function<void (Connection&)>;
 
-    LocalHttpServer();
+    /** Listens on portToUse, or on a port the system picks when it is 0. */
+    explicit LocalHttpServer (int portToUse = 0);
     ~LocalHttpServer();
 
     /** False when no listening socket could be made; the tests check it first. */
