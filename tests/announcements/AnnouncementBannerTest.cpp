@@ -1,6 +1,6 @@
 #include "announcements/AnnouncementBanner.h"
 
-#include "helpers/PictureFailure.h"
+#include "helpers/PictureComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +268,7 @@ TEST (AnnouncementBanner, HoverHighlightsTheAreaUnderThePointer)
         EXPECT_TRUE (crossOk) << "X " << crossColour.toDisplayString (false) << ", wanted " << cross.toDisplayString (false);
 
         if (! (linkOk && underlineOk && crossOk))
-            ADD_FAILURE() << "pictures against the idle banner in " << PictureFailure::save (juce::String ("banner-hover-") + c.name, picture, idlePicture);
+            ADD_FAILURE() << "pictures against the idle banner in " << writeFailurePictures (juce::String ("banner-hover-") + c.name, picture, idlePicture);
 
         EXPECT_TRUE (shown.banner.getMouseCursor() == (c.expected == Hovered::none ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor));
     }
@@ -376,7 +376,7 @@ TEST (AnnouncementBanner, UnderlineSpansTheWholeLinkTextCentredBelowIt)
 
         if (! ok)
             ADD_FAILURE() << "pictures against an empty banner in "
-                          << PictureFailure::save ("banner-underline-" + juce::String (textWidth), picture, ShownBanner (393, 50, Announcement()).snapshot());
+                          << writeFailurePictures ("banner-underline-" + juce::String (textWidth), picture, ShownBanner (393, 50, Announcement()).snapshot());
     }
 }
 
@@ -410,6 +410,6 @@ TEST (AnnouncementBanner, TitleAndMessageNeedAHundredAndFiftyPixelsLeftOfTheClos
 
         if ((textPixels > 0) != c.textsDrawn)
             ADD_FAILURE() << "pictures against an empty banner in "
-                          << PictureFailure::save ("banner-width-" + juce::String (c.width), picture, ShownBanner (c.width, 50, Announcement()).snapshot());
+                          << writeFailurePictures ("banner-width-" + juce::String (c.width), picture, ShownBanner (c.width, 50, Announcement()).snapshot());
     }
 }

@@ -4,7 +4,7 @@
 #include "helpers/ControlInspector.h"
 #include "helpers/ControlMouse.h"
 #include "helpers/HostEventRecorder.h"
-#include "helpers/PictureCheck.h"
+#include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
@@ -433,7 +433,7 @@ TEST (ArcSlider, DrawsTheHandleAtHalfSizeOnThePath)
             g.drawImage (handle, c.expected.getX(), c.expected.getY(), c.expected.getWidth(), c.expected.getHeight(), 0, 0, handle.getWidth(), handle.getHeight());
         }
 
-        EXPECT_TRUE (picturesMatch (arc.createComponentSnapshot (arc.getLocalBounds()), expected, 0, juce::String ("arc-handle-") + c.name));
+        EXPECT_TRUE (picturesMatch (arc.createComponentSnapshot (arc.getLocalBounds()), expected, juce::String ("arc-handle-") + c.name, 0));
     }
 }
 
@@ -473,7 +473,7 @@ TEST (ArcSlider, KnobIndicatorTurnsFromOneTo261Degrees)
         const auto actual = arc.createComponentSnapshot (arc.getLocalBounds());
 
         // The two transforms are composed differently; allow for rounding.
-        EXPECT_TRUE (picturesMatch (actual, reference (c.degrees), 2, "arc-indicator-" + juce::String (c.degrees, 0)));
+        EXPECT_TRUE (picturesMatch (actual, reference (c.degrees), "arc-indicator-" + juce::String (c.degrees, 0), 2));
         // The comparison resolves a single degree.
         EXPECT_GT (largestChannelDifference (actual, reference (c.degrees - 1.0f)), 16);
     }

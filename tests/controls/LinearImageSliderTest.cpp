@@ -4,7 +4,7 @@
 #include "helpers/ControlInspector.h"
 #include "helpers/ControlMouse.h"
 #include "helpers/HostEventRecorder.h"
-#include "helpers/PictureCheck.h"
+#include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
@@ -222,7 +222,7 @@ TEST (LinearImageSlider, DrawsTheHandleAtHalfSizeAboveTheTopEdge)
         const auto into = c.expected + (mixBounds.getPosition() - area.getPosition());
         juce::Graphics (expected).drawImage (handle, into.getX(), into.getY(), into.getWidth(), into.getHeight(), 0, 0, handle.getWidth(), handle.getHeight());
 
-        EXPECT_TRUE (picturesMatch (parent.createComponentSnapshot (area), expected, 0, "mix-handle-" + juce::String (c.value, 0)));
+        EXPECT_TRUE (picturesMatch (parent.createComponentSnapshot (area), expected, "mix-handle-" + juce::String (c.value, 0), 0));
     }
 }
 

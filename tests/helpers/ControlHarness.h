@@ -1,6 +1,5 @@
 #pragma once
 
-#include <BinaryData.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,7 +15,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
 /** Helpers for driving the editor's controls as the framework does: mouse events from the
-    desktop's main mouse source, the message loop, embedded pictures and pixel reports. */
+    desktop's main mouse source, the message loop and repaint counts. */
 namespace ControlHarness
 {
 inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
@@ -100,71 +99,4 @@ inline std::shared_ptr<RepaintCounts> recordRepaints (juce::Component& component
     return counts;
 }
 
-inline juce::Image loadPicture (const char* identifier)
-{
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (identifier, size);
-    return data != nullptr && size > 0 ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
-}
-
-/** Where a failing picture test leaves its images: picture-failures/ in the test's working
-    directory (the build's tests/ folder under ctest). */
-inline juce::File pictureFailureFolder()
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile ("picture-failures");
-}
-
-inline void writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-/** Largest difference of any channel (alpha and premultiplied colour) between two pixels. */
-inline int channelDifference (juce::PixelARGB a, juce::PixelARGB b)
-{
-    return juce::jmax (std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
-}
-
-/** Compares two pictures of one size pixel by pixel within tolerance per channel. On a
-    mismatch writes name-actual.png, name-expected.png and name-difference.png (white where a
-    pixel differs) and returns a message that names them; returns an empty string on a match. */
-inline juce::String comparePictures (const juce::Image& actual, const juce::Image& expected, int tolerance, const juce::String& name)
-{
-    if (actual.getBounds() != expected.getBounds())
-        return name + ": sizes differ, " + actual.getBounds().toString() + " against " + expected.getBounds().toString();
-
-    juce::Image difference (juce::Image::ARGB, actual.getWidth(), actual.getHeight(), true);
-    int mismatches = 0;
-    int worst = 0;
-
-    for (int y = 0; y < actual.getHeight(); ++y)
-        for (int x = 0; x < actual.getWidth(); ++x)
-        {
-            const auto d = channelDifference (actual.getPixelAt (x, y).getPixelARGB(), expected.getPixelAt (x, y).getPixelARGB());
-            worst = juce::jmax (worst, d);
-            if (d > tolerance)
-            {
-                ++mismatches;
-                difference.setPixelAt (x, y, juce::Colours::white);
-            }
-            else
-            {
-                difference.setPixelAt (x, y, juce::Colours::black);
-            }
-        }
-
-    if (mismatches == 0)
-        return {};
-
-    const auto folder = pictureFailureFolder();
-    folder.createDirectory();
-    writePng (actual, folder.getChildFile (name + "-actual.png"));
-    writePng (expected, folder.getChildFile (name + "-expected.png"));
-    writePng (difference, folder.getChildFile (name + "-difference.png"));
-
-    return name + ": " + juce::String (mismatches) + " pixels differ by more than " + juce::String (tolerance) + " (worst " + juce::String (worst) + "); see " + folder.getChildFile (name + "-*.png").getFullPathName();
-}
 } // namespace ControlHarness
