@@ -2,6 +2,7 @@
 
 #include "controls/DropdownFont.h"
 #include "helpers/ControlHarness.h"
+#include "helpers/MouseEvents.h"
 #include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ChoiceNames.h"

@@ -2,8 +2,8 @@
 
 #include "editor/PluginEditor.h"
 #include "helpers/ControlInspector.h"
-#include "helpers/ControlMouse.h"
 #include "helpers/HostEventRecorder.h"
+#include "helpers/MouseEvents.h"
 #include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
@@ -99,7 +99,7 @@ TEST (LinearImageSlider, LeftPressJumpsOnlyWhenFarFromTheHandle)
         SCOPED_TRACE (testing::Message() << "from " << c.start << ", press at " << c.pressX << ", drag to " << c.dragX);
         AttachedMix a;
         a.automate (c.start);
-        ControlMouse mouse (a.slider, ControlMouse::left());
+        ControlMouse mouse (a.slider, leftButton);
 
         mouse.press ({ c.pressX, handleY });
         EXPECT_NEAR (a.hostValue(), c.afterPress, 1.0e-6);
@@ -121,7 +121,7 @@ TEST (LinearImageSlider, LeftPressJumpsOnlyWhenFarFromTheHandle)
 
 TEST (LinearImageSlider, OtherButtonsMoveNothing)
 {
-    for (const auto buttons : { ControlMouse::right(), ControlMouse::middle() })
+    for (const auto buttons : { rightButton, middleButton })
     {
         SCOPED_TRACE (buttons.isRightButtonDown() ? "right" : "middle");
         AttachedMix a;
@@ -252,7 +252,7 @@ TEST (LinearImageSlider, ReportsHoverToItsEditorOnly)
     slider.setBounds (mixBounds);
     setUpTrack (slider);
     slider.setValue (0.5);
-    ControlMouse mouse (slider, ControlMouse::right());
+    ControlMouse mouse (slider, rightButton);
 
     editor.hoverTicks = 9;
     mouse.enter ({ 89.5f, handleY });

@@ -1,6 +1,7 @@
 #include "controls/ModeToggle.h"
 
 #include "helpers/ControlHarness.h"
+#include "helpers/MouseEvents.h"
 #include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"

@@ -14,27 +14,10 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
-/** Helpers for driving the editor's controls as the framework does: mouse events from the
-    desktop's main mouse source, the message loop and repaint counts. */
+/** Helpers for driving the editor's controls as the framework does: the message loop and
+    repaint counts. */
 namespace ControlHarness
 {
-inline const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
-inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
-inline const juce::ModifierKeys middleButton { juce::ModifierKeys::middleButtonModifier };
-
-/** A press or release at position, in component's pixels, as the framework delivers it to
-    component. */
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position, juce::ModifierKeys mods)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false);
-}
-
-inline juce::MouseEvent mouseEventAt (juce::Component& component, int x, int y, juce::ModifierKeys mods = leftButton)
-{
-    return mouseEventAt (component, juce::Point<float> ((float) x, (float) y), mods);
-}
-
 /** Runs queued messages until done() holds or maxRounds rounds found it still false; a round
     dispatches what is pending and sleeps a millisecond when nothing was. Returns done(). */
 inline bool pumpMessagesUntil (const std::function<bool()>& done, int maxRounds = 5000)
