@@ -1,20 +1,20 @@
 #include "controls/CustomDropdown.h"
 
 #include "controls/DropdownFont.h"
-#include "helpers/ControlHarness.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/MouseEvents.h"
 #include "helpers/PictureComparison.h"
+#include "helpers/RepaintRecorder.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ChoiceNames.h"
 #include "shared/ParameterIDs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
-
-using namespace ControlHarness;
 
 namespace
 {
@@ -387,8 +387,8 @@ TEST (CustomDropdown, AutomationFromAnotherThreadReachesTheBoxOnTheMessageThread
                            setIndex (processor, ParameterIDs::delay2Note, 3);
                            finished = true; });
     box.setSize (40, 28);
-    pumpMessagesUntil ([&box, &finished]
-                       {
+    runMessageLoopUntil ([&box, &finished]
+                         {
                            box.createComponentSnapshot (box.getLocalBounds());
                            return finished.load(); });
     burst.join();

@@ -1,18 +1,18 @@
 #include "controls/ModeToggle.h"
 
-#include "helpers/ControlHarness.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/MouseEvents.h"
 #include "helpers/PictureComparison.h"
+#include "helpers/RepaintRecorder.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
-
-using namespace ControlHarness;
 
 namespace
 {
@@ -227,8 +227,8 @@ TEST (ModeToggle, AutomationFromAnotherThreadReachesTheToggleOnTheMessageThreadO
                            setIndex (processor, ParameterIDs::delay3Mode, 1);
                            finished = true; });
     toggle.setSize (37, 10);
-    pumpMessagesUntil ([&toggle, &finished]
-                       {
+    runMessageLoopUntil ([&toggle, &finished]
+                         {
                            toggle.createComponentSnapshot (toggle.getLocalBounds());
                            return finished.load(); });
     burst.join();
