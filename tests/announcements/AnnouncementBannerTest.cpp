@@ -1,6 +1,7 @@
 #include "announcements/AnnouncementBanner.h"
 
-#include "helpers/PictureFailure.h"
+#include "helpers/MouseEvents.h"
+#include "helpers/PictureComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -28,28 +29,6 @@ Announcement sampleAnnouncement()
     return a;
 }
 
-/** A real mouse event on the desktop's main mouse source at a point of the component. */
-juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<int> position, juce::ModifierKeys modifiers = {})
-{
-    const auto now = juce::Time::getCurrentTime();
-    const auto p = position.toFloat();
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             p,
-             modifiers,
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             now,
-             p,
-             now,
-             1,
-             false };
-}
-
 /** A visible banner with the sample record at the size the editor gives it. */
 struct ShownBanner
 {
@@ -60,7 +39,7 @@ struct ShownBanner
         banner.setVisible (true);
     }
 
-    void moveTo (juce::Point<int> p) { banner.mouseMove (mouseEventAt (banner, p)); }
+    void moveTo (juce::Point<int> p) { banner.mouseMove (mouseEventAt (banner, p.x, p.y, juce::ModifierKeys())); }
 
     juce::Image snapshot() { return banner.createComponentSnapshot (banner.getLocalBounds()); }
 
@@ -161,25 +140,21 @@ TEST (AnnouncementBanner, PressesReachTheCallbackOfTheAreaUnderThePointer)
         Expect expected;
     };
 
-    const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
-    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
-    const auto middle = juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier);
-
     // 393 x 50: close box x 358..387, y 10..39; link area x 213..342, y 0..49.
     const Case cases[] = {
-        { { 358, 10 }, left, Expect::dismiss },
-        { { 387, 39 }, left, Expect::dismiss },
-        { { 370, 25 }, right, Expect::dismiss },
-        { { 388, 10 }, left, Expect::nothing },
-        { { 357, 25 }, left, Expect::nothing },
-        { { 370, 9 }, left, Expect::nothing },
-        { { 370, 40 }, left, Expect::nothing },
-        { { 213, 0 }, left, Expect::link },
-        { { 342, 49 }, left, Expect::link },
-        { { 278, 25 }, middle, Expect::link },
-        { { 343, 25 }, left, Expect::nothing },
-        { { 212, 25 }, left, Expect::nothing },
-        { { 100, 25 }, left, Expect::nothing },
+        { { 358, 10 }, leftButton, Expect::dismiss },
+        { { 387, 39 }, leftButton, Expect::dismiss },
+        { { 370, 25 }, rightButton, Expect::dismiss },
+        { { 388, 10 }, leftButton, Expect::nothing },
+        { { 357, 25 }, leftButton, Expect::nothing },
+        { { 370, 9 }, leftButton, Expect::nothing },
+        { { 370, 40 }, leftButton, Expect::nothing },
+        { { 213, 0 }, leftButton, Expect::link },
+        { { 342, 49 }, leftButton, Expect::link },
+        { { 278, 25 }, middleButton, Expect::link },
+        { { 343, 25 }, leftButton, Expect::nothing },
+        { { 212, 25 }, leftButton, Expect::nothing },
+        { { 100, 25 }, leftButton, Expect::nothing },
     };
 
     for (const auto& c : cases)
@@ -199,7 +174,7 @@ TEST (AnnouncementBanner, PressesReachTheCallbackOfTheAreaUnderThePointer)
         banner.onLinkClicked = [&opened] (const juce::String& url)
         { opened.push_back (url); };
 
-        banner.mouseDown (mouseEventAt (banner, c.position, c.button));
+        banner.mouseDown (mouseEventAt (banner, c.position.x, c.position.y, c.button));
 
         const auto record = sampleAnnouncement();
         EXPECT_EQ (dismissed, c.expected == Expect::dismiss ? std::vector<juce::String> { record.id } : std::vector<juce::String>());
@@ -208,7 +183,7 @@ TEST (AnnouncementBanner, PressesReachTheCallbackOfTheAreaUnderThePointer)
         // Without callbacks the same press does nothing at all.
         AnnouncementBanner bare;
         bare.setSize (393, 50);
-        bare.mouseDown (mouseEventAt (bare, c.position, c.button));
+        bare.mouseDown (mouseEventAt (bare, c.position.x, c.position.y, c.button));
     }
 }
 
@@ -268,7 +243,7 @@ TEST (AnnouncementBanner, HoverHighlightsTheAreaUnderThePointer)
         EXPECT_TRUE (crossOk) << "X " << crossColour.toDisplayString (false) << ", wanted " << cross.toDisplayString (false);
 
         if (! (linkOk && underlineOk && crossOk))
-            ADD_FAILURE() << "pictures against the idle banner in " << PictureFailure::save (juce::String ("banner-hover-") + c.name, picture, idlePicture);
+            ADD_FAILURE() << "pictures against the idle banner in " << writeFailurePictures (juce::String ("banner-hover-") + c.name, picture, idlePicture);
 
         EXPECT_TRUE (shown.banner.getMouseCursor() == (c.expected == Hovered::none ? juce::MouseCursor::NormalCursor : juce::MouseCursor::PointingHandCursor));
     }
@@ -376,7 +351,7 @@ TEST (AnnouncementBanner, UnderlineSpansTheWholeLinkTextCentredBelowIt)
 
         if (! ok)
             ADD_FAILURE() << "pictures against an empty banner in "
-                          << PictureFailure::save ("banner-underline-" + juce::String (textWidth), picture, ShownBanner (393, 50, Announcement()).snapshot());
+                          << writeFailurePictures ("banner-underline-" + juce::String (textWidth), picture, ShownBanner (393, 50, Announcement()).snapshot());
     }
 }
 
@@ -410,6 +385,6 @@ TEST (AnnouncementBanner, TitleAndMessageNeedAHundredAndFiftyPixelsLeftOfTheClos
 
         if ((textPixels > 0) != c.textsDrawn)
             ADD_FAILURE() << "pictures against an empty banner in "
-                          << PictureFailure::save ("banner-width-" + juce::String (c.width), picture, ShownBanner (c.width, 50, Announcement()).snapshot());
+                          << writeFailurePictures ("banner-width-" + juce::String (c.width), picture, ShownBanner (c.width, 50, Announcement()).snapshot());
     }
 }

@@ -2,9 +2,9 @@
 
 #include "editor/PluginEditor.h"
 #include "helpers/ControlInspector.h"
-#include "helpers/ControlMouse.h"
 #include "helpers/HostEventRecorder.h"
-#include "helpers/PictureCheck.h"
+#include "helpers/MouseEvents.h"
+#include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
@@ -94,7 +94,7 @@ struct AttachedArc
     gesture and at most one change per drag event, each for this arc's parameter. */
 void leftDragExpectingNoGesture (AttachedArc& a, juce::Point<float> from, const std::vector<juce::Point<float>>& offsets)
 {
-    ControlMouse mouse (a.arc, ControlMouse::left());
+    ControlMouse mouse (a.arc, leftButton);
     mouse.press (from);
 
     for (const auto& offset : offsets)
@@ -278,10 +278,10 @@ TEST (ArcSlider, OtherButtonsAndImagelessArcsUseTheFrameworkDrag)
     // A rotary horizontal-vertical drag of the framework slider: 250 px of right-plus-up travel
     // span the range, as one gesture. Each case moves 50 px: 0.2 + 50 / 250 = 0.4.
     const Case cases[] = {
-        { "right button on a handle", ArcKind::tone, ControlMouse::right(), { 0, -50 } },
-        { "right button on a knob", ArcKind::volume, ControlMouse::right(), { 25, -25 } },
-        { "middle button on a knob", ArcKind::volume, ControlMouse::middle(), { -10, -60 } },
-        { "left button without pictures", ArcKind::imageless, ControlMouse::left(), { 50, 0 } },
+        { "right button on a handle", ArcKind::tone, rightButton, { 0, -50 } },
+        { "right button on a knob", ArcKind::volume, rightButton, { 25, -25 } },
+        { "middle button on a knob", ArcKind::volume, middleButton, { -10, -60 } },
+        { "left button without pictures", ArcKind::imageless, leftButton, { 50, 0 } },
     };
 
     for (const auto& c : cases)
@@ -433,7 +433,7 @@ TEST (ArcSlider, DrawsTheHandleAtHalfSizeOnThePath)
             g.drawImage (handle, c.expected.getX(), c.expected.getY(), c.expected.getWidth(), c.expected.getHeight(), 0, 0, handle.getWidth(), handle.getHeight());
         }
 
-        EXPECT_TRUE (picturesMatch (arc.createComponentSnapshot (arc.getLocalBounds()), expected, 0, juce::String ("arc-handle-") + c.name));
+        EXPECT_TRUE (picturesMatch (arc.createComponentSnapshot (arc.getLocalBounds()), expected, juce::String ("arc-handle-") + c.name, 0));
     }
 }
 
@@ -473,7 +473,7 @@ TEST (ArcSlider, KnobIndicatorTurnsFromOneTo261Degrees)
         const auto actual = arc.createComponentSnapshot (arc.getLocalBounds());
 
         // The two transforms are composed differently; allow for rounding.
-        EXPECT_TRUE (picturesMatch (actual, reference (c.degrees), 2, "arc-indicator-" + juce::String (c.degrees, 0)));
+        EXPECT_TRUE (picturesMatch (actual, reference (c.degrees), "arc-indicator-" + juce::String (c.degrees, 0), 2));
         // The comparison resolves a single degree.
         EXPECT_GT (largestChannelDifference (actual, reference (c.degrees - 1.0f)), 16);
     }
@@ -488,7 +488,7 @@ TEST (ArcSlider, ReportsHoverToItsEditorOnly)
     editor.addAndMakeVisible (arc);
     arc.setBounds (lineOneBounds);
     setUpLineOne (arc, ArcKind::tone);
-    ControlMouse mouse (arc, ControlMouse::right());
+    ControlMouse mouse (arc, rightButton);
 
     editor.hoverTicks = 9;
     mouse.enter ({ 83, 79 });

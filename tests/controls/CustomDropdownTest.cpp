@@ -1,18 +1,20 @@
 #include "controls/CustomDropdown.h"
 
 #include "controls/DropdownFont.h"
-#include "helpers/ControlHarness.h"
+#include "helpers/MessageLoop.h"
+#include "helpers/MouseEvents.h"
+#include "helpers/PictureComparison.h"
+#include "helpers/RepaintRecorder.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ChoiceNames.h"
 #include "shared/ParameterIDs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
-
-using namespace ControlHarness;
 
 namespace
 {
@@ -98,8 +100,8 @@ struct LineOneDropdown
     int index() { return noteParameter (processor, ParameterIDs::delay1Note).getIndex(); }
 
     MORVELTAAudioProcessor processor;
-    juce::Image openPicture = loadPicture ("dropdown_open_1_png");
-    juce::Image hoverPicture = loadPicture ("dropdown_note_hovered_fixed_png");
+    juce::Image openPicture = loadEmbeddedPicture ("dropdown_open_1_png");
+    juce::Image hoverPicture = loadEmbeddedPicture ("dropdown_note_hovered_fixed_png");
     juce::Component parent;
     std::unique_ptr<CustomDropdown> dropdown;
 };
@@ -331,7 +333,7 @@ TEST (CustomDropdown, ClosedBoxDrawsItsNoteCentredInTheNoteColourAndNothingWhenO
 
         const auto shown = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
         const auto expected = expectedBoxText (noteNames[c.index], box.getWidth(), box.getHeight());
-        EXPECT_EQ (comparePictures (shown, expected, 8, juce::String ("dropdown-closed-") + c.name), juce::String());
+        EXPECT_TRUE (picturesMatch (shown, expected, juce::String ("dropdown-closed-") + c.name, 8));
 
         // Fully covered pixels carry the note colour itself: 0xD4 x 0.7 = 148.4, so alpha 148.
         int strongest = 0;
@@ -350,7 +352,7 @@ TEST (CustomDropdown, ClosedBoxDrawsItsNoteCentredInTheNoteColourAndNothingWhenO
 
         box.openList();
         const auto open = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
-        EXPECT_EQ (comparePictures (open, juce::Image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true), 0, juce::String ("dropdown-open-") + c.name), juce::String());
+        EXPECT_TRUE (picturesMatch (open, juce::Image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true), juce::String ("dropdown-open-") + c.name, 0));
     }
 }
 
@@ -385,8 +387,8 @@ TEST (CustomDropdown, AutomationFromAnotherThreadReachesTheBoxOnTheMessageThread
                            setIndex (processor, ParameterIDs::delay2Note, 3);
                            finished = true; });
     box.setSize (40, 28);
-    pumpMessagesUntil ([&box, &finished]
-                       {
+    runMessageLoopUntil ([&box, &finished]
+                         {
                            box.createComponentSnapshot (box.getLocalBounds());
                            return finished.load(); });
     burst.join();

@@ -1,6 +1,6 @@
 #include "controls/GlowOverlay.h"
 #include "helpers/GlowOverlayInspector.h"
-#include "helpers/PixelComparison.h"
+#include "helpers/PictureComparison.h"
 #include "helpers/ReferenceGlow.h"
 
 #include <BinaryData.h>

@@ -2,9 +2,9 @@
 
 #include "editor/PluginEditor.h"
 #include "helpers/ControlInspector.h"
-#include "helpers/ControlMouse.h"
 #include "helpers/HostEventRecorder.h"
-#include "helpers/PictureCheck.h"
+#include "helpers/MouseEvents.h"
+#include "helpers/PictureComparison.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
@@ -99,7 +99,7 @@ TEST (LinearImageSlider, LeftPressJumpsOnlyWhenFarFromTheHandle)
         SCOPED_TRACE (testing::Message() << "from " << c.start << ", press at " << c.pressX << ", drag to " << c.dragX);
         AttachedMix a;
         a.automate (c.start);
-        ControlMouse mouse (a.slider, ControlMouse::left());
+        ControlMouse mouse (a.slider, leftButton);
 
         mouse.press ({ c.pressX, handleY });
         EXPECT_NEAR (a.hostValue(), c.afterPress, 1.0e-6);
@@ -121,7 +121,7 @@ TEST (LinearImageSlider, LeftPressJumpsOnlyWhenFarFromTheHandle)
 
 TEST (LinearImageSlider, OtherButtonsMoveNothing)
 {
-    for (const auto buttons : { ControlMouse::right(), ControlMouse::middle() })
+    for (const auto buttons : { rightButton, middleButton })
     {
         SCOPED_TRACE (buttons.isRightButtonDown() ? "right" : "middle");
         AttachedMix a;
@@ -222,7 +222,7 @@ TEST (LinearImageSlider, DrawsTheHandleAtHalfSizeAboveTheTopEdge)
         const auto into = c.expected + (mixBounds.getPosition() - area.getPosition());
         juce::Graphics (expected).drawImage (handle, into.getX(), into.getY(), into.getWidth(), into.getHeight(), 0, 0, handle.getWidth(), handle.getHeight());
 
-        EXPECT_TRUE (picturesMatch (parent.createComponentSnapshot (area), expected, 0, "mix-handle-" + juce::String (c.value, 0)));
+        EXPECT_TRUE (picturesMatch (parent.createComponentSnapshot (area), expected, "mix-handle-" + juce::String (c.value, 0), 0));
     }
 }
 
@@ -252,7 +252,7 @@ TEST (LinearImageSlider, ReportsHoverToItsEditorOnly)
     slider.setBounds (mixBounds);
     setUpTrack (slider);
     slider.setValue (0.5);
-    ControlMouse mouse (slider, ControlMouse::right());
+    ControlMouse mouse (slider, rightButton);
 
     editor.hoverTicks = 9;
     mouse.enter ({ 89.5f, handleY });

@@ -1,16 +1,18 @@
 #include "controls/ModeToggle.h"
 
-#include "helpers/ControlHarness.h"
+#include "helpers/MessageLoop.h"
+#include "helpers/MouseEvents.h"
+#include "helpers/PictureComparison.h"
+#include "helpers/RepaintRecorder.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
-
-using namespace ControlHarness;
 
 namespace
 {
@@ -79,9 +81,9 @@ struct LineOneToggle
     juce::Image render() { return toggle->createComponentSnapshot (toggle->getLocalBounds(), true, 1.0f); }
 
     MORVELTAAudioProcessor processor;
-    juce::Image standard = loadPicture ("toggle_standard_2_png");
-    juce::Image alternating = loadPicture ("toggle_alternating_2_png");
-    juce::Image offset = loadPicture ("toggle_offset_2_png");
+    juce::Image standard = loadEmbeddedPicture ("toggle_standard_2_png");
+    juce::Image alternating = loadEmbeddedPicture ("toggle_alternating_2_png");
+    juce::Image offset = loadEmbeddedPicture ("toggle_offset_2_png");
     std::unique_ptr<ModeToggle> toggle;
 };
 
@@ -145,7 +147,7 @@ TEST (ModeToggle, DrawsThePictureOfItsModeFillingItsBounds)
 
     EXPECT_EQ (fixture.toggle->getMode(), 2);
     const auto offsetShown = fixture.render();
-    EXPECT_EQ (comparePictures (offsetShown, halfSizeReference (fixture.offset), 24, "mode-toggle-offset"), juce::String());
+    EXPECT_TRUE (picturesMatch (offsetShown, halfSizeReference (fixture.offset), "mode-toggle-offset", 24));
 
     // One click from Offset wraps round to Standard.
     fixture.toggle->mouseDown (mouseEventAt (*fixture.toggle, 18, 5));
@@ -153,12 +155,12 @@ TEST (ModeToggle, DrawsThePictureOfItsModeFillingItsBounds)
     EXPECT_EQ (parameter (fixture.processor, ParameterIDs::delay1Mode).getValue(), 0.0f);
 
     const auto standardShown = fixture.render();
-    EXPECT_EQ (comparePictures (standardShown, halfSizeReference (fixture.standard), 24, "mode-toggle-standard"), juce::String());
+    EXPECT_TRUE (picturesMatch (standardShown, halfSizeReference (fixture.standard), "mode-toggle-standard", 24));
 
     // The three pictures must be told apart: each render is far nearer its own picture.
     fixture.toggle->mouseDown (mouseEventAt (*fixture.toggle, 18, 5));
     const auto alternatingShown = fixture.render();
-    EXPECT_EQ (comparePictures (alternatingShown, halfSizeReference (fixture.alternating), 24, "mode-toggle-alternating"), juce::String());
+    EXPECT_TRUE (picturesMatch (alternatingShown, halfSizeReference (fixture.alternating), "mode-toggle-alternating", 24));
     EXPECT_GT (meanDifference (alternatingShown, halfSizeReference (fixture.standard)), 2.0 * meanDifference (alternatingShown, halfSizeReference (fixture.alternating)));
 
     // Drawn at 37 x 10 from the top-left corner and no larger: in a wider toggle the corner
@@ -166,7 +168,7 @@ TEST (ModeToggle, DrawsThePictureOfItsModeFillingItsBounds)
     // below row 9 (75 / 2 = 37, 21 / 2 = 10, truncated).
     fixture.toggle->setBounds (0, 0, 80, 24);
     const auto wide = fixture.render();
-    EXPECT_EQ (comparePictures (wide.getClippedImage ({ 0, 0, 37, 10 }), alternatingShown, 2, "mode-toggle-wide-corner"), juce::String());
+    EXPECT_TRUE (picturesMatch (wide.getClippedImage ({ 0, 0, 37, 10 }), alternatingShown, "mode-toggle-wide-corner", 2));
 
     int strayPixels = 0;
     for (int y = 0; y < wide.getHeight(); ++y)
@@ -186,7 +188,7 @@ TEST (ModeToggle, MissingPicturesDrawNothingAndClicksStillWork)
 
     const auto shown = fixture.render();
     juce::Image empty (juce::Image::ARGB, 37, 10, true);
-    EXPECT_EQ (comparePictures (shown, empty, 0, "mode-toggle-no-pictures"), juce::String());
+    EXPECT_TRUE (picturesMatch (shown, empty, "mode-toggle-no-pictures", 0));
 
     // A parameter the tree does not hold: mode 0, and a click changes nothing and survives.
     ModeToggle unbound (fixture.processor.parameters, "no_such_mode", nullptr);
@@ -225,8 +227,8 @@ TEST (ModeToggle, AutomationFromAnotherThreadReachesTheToggleOnTheMessageThreadO
                            setIndex (processor, ParameterIDs::delay3Mode, 1);
                            finished = true; });
     toggle.setSize (37, 10);
-    pumpMessagesUntil ([&toggle, &finished]
-                       {
+    runMessageLoopUntil ([&toggle, &finished]
+                         {
                            toggle.createComponentSnapshot (toggle.getLocalBounds());
                            return finished.load(); });
     burst.join();

@@ -232,24 +232,23 @@ TEST_F (OpenEditor, HoverTextNamesTheControlAndItsValue)
 TEST_F (OpenEditor, ANoteListOpensPicksARowAndCloses)
 {
     auto& dropdown = inspector->dropdown (0);
-    const auto left = juce::ModifierKeys::leftButtonModifier;
 
     // Press and release on the closed box: open, and the release keeps it open.
-    dropdown.mouseDown (mouseEventAt (dropdown, 20, 14, left));
-    dropdown.mouseUp (mouseEventAt (dropdown, 20, 14, left));
+    dropdown.mouseDown (mouseEventAt (dropdown, 20, 14, leftButton));
+    dropdown.mouseUp (mouseEventAt (dropdown, 20, 14, leftButton));
     ASSERT_TRUE (dropdown.isOpen);
     EXPECT_FALSE (inspector->toggle (0).isVisible());
     EXPECT_FALSE (inspector->toggle (2).isVisible());
     EXPECT_TRUE (inspector->toggle (1).isVisible());
 
     // Releases above the first row keep it open; the press inside waits for the release.
-    editor->mouseDown (mouseEventAt (*editor, 80, 124, left));
-    editor->mouseUp (mouseEventAt (*editor, 80, 124, left));
+    editor->mouseDown (mouseEventAt (*editor, 80, 124, leftButton));
+    editor->mouseUp (mouseEventAt (*editor, 80, 124, leftButton));
     EXPECT_TRUE (dropdown.isOpen);
 
-    editor->mouseDown (mouseEventAt (*editor, 80, 200, left));
+    editor->mouseDown (mouseEventAt (*editor, 80, 200, leftButton));
     EXPECT_TRUE (dropdown.isOpen);
-    editor->mouseUp (mouseEventAt (*editor, 80, 200, left));
+    editor->mouseUp (mouseEventAt (*editor, 80, 200, leftButton));
 
     // Row 5 covers y 126 + 65 = 191 up to 204: "1/2T".
     EXPECT_FALSE (dropdown.isOpen);
@@ -258,16 +257,16 @@ TEST_F (OpenEditor, ANoteListOpensPicksARowAndCloses)
     EXPECT_TRUE (inspector->toggle (0).isVisible());
 
     // A release on the list's left margin, left of the texts, still picks the row under it.
-    dropdown.mouseDown (mouseEventAt (dropdown, 20, 14, left));
-    editor->mouseDown (mouseEventAt (*editor, 74, 140, left));
-    editor->mouseUp (mouseEventAt (*editor, 74, 140, left));
+    dropdown.mouseDown (mouseEventAt (dropdown, 20, 14, leftButton));
+    editor->mouseDown (mouseEventAt (*editor, 74, 140, leftButton));
+    editor->mouseUp (mouseEventAt (*editor, 74, 140, leftButton));
     EXPECT_FALSE (dropdown.isOpen);
     EXPECT_EQ ((int) parameterValue (processor, ParameterIDs::delay1Note), 1); // 126 + 13 <= 140 < 152
 
     // A press outside closes the list and picks nothing.
-    dropdown.mouseDown (mouseEventAt (dropdown, 20, 14, left));
+    dropdown.mouseDown (mouseEventAt (dropdown, 20, 14, leftButton));
     ASSERT_TRUE (dropdown.isOpen);
-    editor->mouseDown (mouseEventAt (*editor, 60, 200, left));
+    editor->mouseDown (mouseEventAt (*editor, 60, 200, leftButton));
     EXPECT_FALSE (dropdown.isOpen);
     EXPECT_EQ ((int) parameterValue (processor, ParameterIDs::delay1Note), 1);
 }

@@ -2,7 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace juce
 {
@@ -28,4 +30,15 @@ inline bool runMessageLoopUntil (const std::function<bool()>& done, int timeoutM
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     return done();
+}
+
+/** Runs the message loop until everything posted before this call has run (messages are
+    delivered in order, so a marker posted now arrives after them). */
+inline bool runPostedMessages()
+{
+    auto marker = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([marker]
+                                     { marker->store (true); });
+    return runMessageLoopUntil ([marker]
+                                { return marker->load(); });
 }

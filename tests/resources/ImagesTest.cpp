@@ -1,5 +1,7 @@
 #include "PictureTable.h"
 
+#include "helpers/PictureComparison.h"
+
 #include <BinaryData.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,13 +11,6 @@
 
 namespace
 {
-juce::Image loadPicture (const char* identifier)
-{
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (identifier, size);
-    return data != nullptr && size > 0 ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
-}
-
 int alphaAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y).getAlpha();
@@ -128,7 +123,7 @@ TEST (Images, EveryPictureDecodesAtItsSizeAsEightBitRgba)
 //==============================================================================
 TEST (PillMask, AlphaIsNonZeroExactlyOverTheSilhouette)
 {
-    const auto mask = loadPicture ("MORV_Main_pill_mask_png");
+    const auto mask = loadEmbeddedPicture ("MORV_Main_pill_mask_png");
     ASSERT_EQ (mask.getWidth(), 350);
     ASSERT_EQ (mask.getHeight(), 386);
 
@@ -185,7 +180,7 @@ TEST (ModePictures, KnobSitsAtItsModesPixelsInATranslucentSlot)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.identifier);
-        const auto image = loadPicture (c.identifier);
+        const auto image = loadEmbeddedPicture (c.identifier);
         ASSERT_TRUE (image.isValid());
         constexpr int middleRow = 10;
 
@@ -220,8 +215,8 @@ TEST (ModePictures, KnobSitsAtItsModesPixelsInATranslucentSlot)
 //==============================================================================
 TEST (DropdownPictures, OpenListIsTranslucentBrownWithRoundedCorners)
 {
-    const auto first = loadPicture ("dropdown_open_1_png");
-    const auto second = loadPicture ("dropdown_open_2_png");
+    const auto first = loadEmbeddedPicture ("dropdown_open_1_png");
+    const auto second = loadEmbeddedPicture ("dropdown_open_2_png");
     ASSERT_TRUE (first.isValid());
     ASSERT_TRUE (second.isValid());
 
@@ -252,7 +247,7 @@ TEST (DropdownPictures, OpenListIsTranslucentBrownWithRoundedCorners)
 
 TEST (DropdownPictures, HoveredRowIsAFaintWarmHighlight)
 {
-    const auto image = loadPicture ("dropdown_note_hovered_fixed_png");
+    const auto image = loadEmbeddedPicture ("dropdown_note_hovered_fixed_png");
     ASSERT_TRUE (image.isValid());
 
     for (const juce::Point<int> p : { juce::Point<int> (39, 18), juce::Point<int> (60, 25), juce::Point<int> (30, 12) })
@@ -295,7 +290,7 @@ TEST (HandlePictures, OpaquePartsFillTheirBoxes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.identifier);
-        const auto image = loadPicture (c.identifier);
+        const auto image = loadEmbeddedPicture (c.identifier);
         ASSERT_TRUE (image.isValid());
 
         const auto opaque = opaqueBounds (image, 250);
@@ -316,7 +311,7 @@ TEST (IndicatorPictures, LightLineOnTheLowerLeftDiagonal)
     for (int line = 0; line < 4; ++line)
     {
         SCOPED_TRACE (identifiers[line]);
-        const auto image = loadPicture (identifiers[line]);
+        const auto image = loadEmbeddedPicture (identifiers[line]);
         ASSERT_TRUE (image.isValid());
 
         // The third picture's line sits 2 pixels further right.
@@ -346,8 +341,8 @@ TEST (IndicatorPictures, LightLineOnTheLowerLeftDiagonal)
 //==============================================================================
 TEST (BackgroundPicture, SlabOutlineIsThePillMaskScaledThreeTimesAt32And27)
 {
-    const auto background = loadPicture ("MORV_main_background_fixed_Glow_png");
-    const auto mask = loadPicture ("MORV_Main_pill_mask_png");
+    const auto background = loadEmbeddedPicture ("MORV_main_background_fixed_Glow_png");
+    const auto mask = loadEmbeddedPicture ("MORV_Main_pill_mask_png");
     ASSERT_TRUE (background.isValid());
     ASSERT_TRUE (mask.isValid());
 
@@ -404,7 +399,7 @@ TEST (BackgroundPicture, SlabOutlineIsThePillMaskScaledThreeTimesAt32And27)
 
 TEST (BackgroundPicture, HandleBallsRunAlongRecessedGrooves)
 {
-    const auto background = loadPicture ("MORV_main_background_fixed_Glow_png");
+    const auto background = loadEmbeddedPicture ("MORV_main_background_fixed_Glow_png");
     ASSERT_TRUE (background.isValid());
 
     const char* const feedback[] = { "feedback_handle_1_0_position_png", "feedback_handle_2_0_position_png", "feedback_handle_3_0_position_png", "feedback_handle_4_0_position_png" };
@@ -416,7 +411,7 @@ TEST (BackgroundPicture, HandleBallsRunAlongRecessedGrooves)
 
         for (const bool isTone : { false, true })
         {
-            const auto handle = loadPicture (isTone ? tone[line] : feedback[line]);
+            const auto handle = loadEmbeddedPicture (isTone ? tone[line] : feedback[line]);
             ASSERT_TRUE (handle.isValid());
             const auto pathX = isTone ? geometry.toneX : geometry.feedbackX;
             // The slab lies 9 px further out from the knob, or beyond the groove's ends.
@@ -439,8 +434,8 @@ TEST (BackgroundPicture, HandleBallsRunAlongRecessedGrooves)
 
 TEST (BackgroundPicture, KnobCapsNoteBoxesAndMixChannelSitUnderTheirControls)
 {
-    const auto background = loadPicture ("MORV_main_background_fixed_Glow_png");
-    const auto mixHandle = loadPicture ("bottom_slider_handle_png");
+    const auto background = loadEmbeddedPicture ("MORV_main_background_fixed_Glow_png");
+    const auto mixHandle = loadEmbeddedPicture ("bottom_slider_handle_png");
     ASSERT_TRUE (background.isValid());
     ASSERT_TRUE (mixHandle.isValid());
 
