@@ -1,5 +1,6 @@
 #include "helpers/MessageLoop.h"
 #include "helpers/ParameterSnapshot.h"
+#include "host/HostedEditor.h"
 #include "host/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -7,41 +8,8 @@
 #include <atomic>
 #include <thread>
 
-#if JUCE_LINUX
-    #include <dlfcn.h>
-#endif
-
 namespace
 {
-/** Every DAW installs its own X error handler; JUCE installs one only in a standalone application,
-    and Xlib's default ends the process at the first error. Xvfb runs no window manager, so some
-    window-manager atoms a window asks for do not exist. */
-void installHostXErrorHandler()
-{
-#if JUCE_LINUX
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-        if (auto setHandler = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-            setHandler ([] (void*, void*)
-                        { return 0; });
-#endif
-}
-
-/** A host window holding the plug-in's view, as a DAW opens it. */
-std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& instance)
-{
-    installHostXErrorHandler();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
-    if (editor != nullptr)
-    {
-        editor->setTopLeftPosition (40, 40);
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-    }
-    return editor;
-}
-
 /** Runs blocks on a thread of its own for as long as it lives, as a host's audio thread would. */
 class AudioThread
 {
@@ -96,7 +64,7 @@ TEST (HostedEditor, OpensRunsClosesAndReopensWithoutTouchingTheParameters)
         for (int opening = 0; opening < 2; ++opening)
         {
             SCOPED_TRACE (testing::Message() << "opening " << opening + 1);
-            auto editor = openEditor (*instance);
+            auto editor = openHostedEditor (*instance);
             ASSERT_NE (editor, nullptr);
             EXPECT_EQ (editor->getWidth(), 413);
             EXPECT_EQ (editor->getHeight(), 442);
@@ -124,7 +92,7 @@ TEST (HostedEditor, DeletedRightAfterOpeningIsSafe)
     // Its posted start step and first ticks find the editor gone.
     for (int i = 0; i < 3; ++i)
     {
-        auto editor = openEditor (*instance);
+        auto editor = openHostedEditor (*instance);
         ASSERT_NE (editor, nullptr);
         editor.reset();
     }
