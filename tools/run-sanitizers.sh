@@ -43,4 +43,4 @@ cmake --build build-tsan -j"$jobs" --target MorveltaTests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 $norandom xvfb-run -a ctest --test-dir build-tsan --output-on-failure --no-tests=error -j"$jobs" \
-    -R '^(Concurrency\.|StatePersistence\.RestoringWhileProcessingIsSafe$|AnnouncementFetches\.|AnnouncementRequests\.|CustomDropdown\.(AutomationFromAnotherThreadReachesTheBoxOnTheMessageThreadOnly|UpdatePostedForADeletedBoxDoesNothing)$|ModeToggle\.(AutomationFromAnotherThreadReachesTheToggleOnTheMessageThreadOnly|UpdatePostedForADeletedToggleDoesNothing)$)'
+    -R '^(Concurrency\.|StatePersistence\.RestoringWhileProcessingIsSafe$|AnnouncementFetches\.|AnnouncementRequests\.|AnnouncementChain\.|CustomDropdown\.(AutomationFromAnotherThreadReachesTheBoxOnTheMessageThreadOnly|UpdatePostedForADeletedBoxDoesNothing)$|ModeToggle\.(AutomationFromAnotherThreadReachesTheToggleOnTheMessageThreadOnly|UpdatePostedForADeletedToggleDoesNothing)$)'

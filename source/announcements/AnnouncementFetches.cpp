@@ -151,7 +151,12 @@ bool AnnouncementFetches::cancelAndWait (int timeoutMs)
     return endJobs (timeoutMs, true);
 }
 
-bool AnnouncementFetches::endJobs (int timeoutMs, bool joinThreads)
+bool AnnouncementFetches::waitForJobs (int timeoutMs)
+{
+    return endJobs (timeoutMs, true, false);
+}
+
+bool AnnouncementFetches::endJobs (int timeoutMs, bool joinThreads, bool cancel)
 {
     auto& r = registry();
     std::vector<std::shared_ptr<Job>> ended;
@@ -160,11 +165,14 @@ bool AnnouncementFetches::endJobs (int timeoutMs, bool joinThreads)
     {
         std::unique_lock<std::mutex> lock (r.mutex);
 
-        for (auto& job : r.jobs)
-            job->cancelled = true;
+        if (cancel)
+        {
+            for (auto& job : r.jobs)
+                job->cancelled = true;
 
-        for (auto* stream : r.streams)
-            stream->cancel();
+            for (auto* stream : r.streams)
+                stream->cancel();
+        }
 
         allEnded = r.jobEnded.wait_for (lock, std::chrono::milliseconds (std::max (0, timeoutMs)), [&r]
                                         { return allJobsEnded (r); });

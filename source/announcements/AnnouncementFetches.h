@@ -25,6 +25,10 @@ public:
         job threads to end, joining them. True when none is left. */
     static bool cancelAndWait (int timeoutMs);
 
+    /** Any thread but a job's. Waits at most timeoutMs for the running jobs to end by themselves,
+        cancelling nothing, and joins them. True when none is left. */
+    static bool waitForJobs (int timeoutMs);
+
     /** Job threads started and not yet joined; a job that has ended is joined by the next launch
         or shutdown. */
     static int getNumThreads();
@@ -66,8 +70,8 @@ public:
 
 private:
     /** joinThreads false leaves ended threads unjoined, for a module unload on Windows, where a
-        thread cannot end while the loader lock is held. */
-    static bool endJobs (int timeoutMs, bool joinThreads);
+        thread cannot end while the loader lock is held; cancel false lets the jobs finish. */
+    static bool endJobs (int timeoutMs, bool joinThreads, bool cancel = true);
 
     friend struct FetchesBackstop;
 };

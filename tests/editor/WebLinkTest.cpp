@@ -1,4 +1,5 @@
 #include "editor/WebLink.h"
+#include "helpers/StandInBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
     #include <cerrno>
     #include <cstdlib>
     #include <fcntl.h>
-    #include <optional>
+    #include <memory>
     #include <string>
     #include <sys/wait.h>
     #include <unistd.h>
@@ -73,87 +74,29 @@ TEST (WebLink, AcceptsOnlyHttpAndHttpsAddressesWithAHost)
 
 namespace
 {
-/** A temporary folder with a stand-in xdg-open first on PATH. Each call of the stand-in leaves
-    one file "call.<pid>" holding its arguments, each ended by a NUL byte; the file appears
-    complete in one rename. Before that, it leaves a file "inherited" if it holds the file
-    descriptor named by WEBLINK_TEST_FILE open. PATH is restored and the folder removed afterwards. */
+/** The stand-in xdg-open of StandInBrowser on PATH for each test. */
 class StandInLauncher : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("weblink-test-" + juce::String (getpid()), "");
-        // One folder per test process: CTest runs the cases side by side.
-        ASSERT_TRUE (folder.createDirectory());
+        browser = std::make_unique<StandInBrowser> ("weblink-test-");
+        ASSERT_TRUE (browser->isReady());
+        folder = browser->getFolder();
         // The hostile addresses below carry this path, so it must be a plausible address part.
         ASSERT_FALSE (folder.getFullPathName().containsAnyOf (" \t\r\n"));
-
-        const auto launcher = folder.getChildFile ("xdg-open");
-        ASSERT_TRUE (launcher.replaceWithText ("#!/bin/sh\n"
-                                               "dir=$(dirname \"$0\")\n"
-                                               "printf '%s\\0' \"$@\" > \"$dir/record.$$\"\n"
-                                               "if [ -n \"$WEBLINK_TEST_FILE\" ] && [ -e \"/proc/$$/fd/$WEBLINK_TEST_FILE\" ]; then\n"
-                                               "    : > \"$dir/inherited\"\n"
-                                               "fi\n"
-                                               "mv \"$dir/record.$$\" \"$dir/call.$$\"\n",
-                                               false,
-                                               false,
-                                               "\n"));
-        ASSERT_TRUE (launcher.setExecutePermission (true));
-
-        if (const auto* path = std::getenv ("PATH"))
-            savedPath = std::string (path);
-
-        setPath (folder.getFullPathName() + (savedPath ? ":" + juce::String (*savedPath) : juce::String()));
     }
 
-    void TearDown() override
-    {
-        if (savedPath)
-            setenv ("PATH", savedPath->c_str(), 1);
-        else
-            unsetenv ("PATH");
+    void TearDown() override { browser.reset(); }
 
-        unsetenv ("WEBLINK_TEST_FILE");
-        folder.deleteRecursively();
-    }
+    static void setPath (const juce::String& path) { StandInBrowser::setPath (path); }
 
-    static void setPath (const juce::String& path)
-    {
-        setenv ("PATH", path.toRawUTF8(), 1);
-    }
-
-    juce::Array<juce::File> calls() const
-    {
-        return folder.findChildFiles (juce::File::findFiles, false, "call.*");
-    }
-
-    /** Waits for the stand-in's first record; the bound only keeps a broken launch from hanging. */
-    juce::Array<juce::File> waitForCalls() const
-    {
-        for (int i = 0; i < 2000 && calls().isEmpty(); ++i)
-            juce::Thread::sleep (10);
-
-        return calls();
-    }
+    juce::Array<juce::File> calls() const { return browser->calls(); }
+    juce::Array<juce::File> waitForCalls() const { return browser->waitForCalls(); }
 
     static std::vector<std::string> argumentsIn (const juce::File& record)
     {
-        juce::MemoryBlock bytes;
-        record.loadFileAsData (bytes);
-
-        std::vector<std::string> arguments;
-        const auto* data = static_cast<const char*> (bytes.getData());
-        size_t start = 0;
-
-        for (size_t i = 0; i < bytes.getSize(); ++i)
-            if (data[i] == 0)
-            {
-                arguments.emplace_back (data + start, i - start);
-                start = i + 1;
-            }
-
-        return arguments;
+        return StandInBrowser::argumentsIn (record);
     }
 
     /** A launch must leave this process no child: neither a running one nor a zombie. */
@@ -166,8 +109,8 @@ protected:
 
     juce::File marker() const { return folder.getChildFile ("marker"); }
 
+    std::unique_ptr<StandInBrowser> browser;
     juce::File folder;
-    std::optional<std::string> savedPath;
 };
 } // namespace
 

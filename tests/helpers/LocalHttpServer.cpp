@@ -5,8 +5,11 @@
 
 #if JUCE_WINDOWS
     #include <winsock2.h>
+    #include <ws2tcpip.h>
 #else
+    #include <arpa/inet.h>
     #include <csignal>
+    #include <netinet/in.h>
     #include <sys/socket.h>
 #endif
 
@@ -100,7 +103,7 @@ void LocalHttpServer::Connection::reset()
 }
 
 //==============================================================================
-LocalHttpServer::LocalHttpServer (int portToUse)
+LocalHttpServer::LocalHttpServer (int listenPort)
 {
 #if ! JUCE_WINDOWS
     // Writing to a connection the client has closed must fail, not end the test program.
@@ -109,7 +112,7 @@ LocalHttpServer::LocalHttpServer (int portToUse)
 
     response = reply (404, {});
 
-    if (listener.createListener (portToUse, "127.0.0.1"))
+    if (listener.createListener (listenPort, "127.0.0.1"))
         port = listener.getBoundPort();
 
     if (port > 0)
@@ -191,6 +194,11 @@ void LocalHttpServer::serve (std::unique_ptr<juce::StreamingSocket> socket)
 
     if (! readRequest (*socket, request))
         return;
+
+    sockaddr_in client {};
+    auto clientLength = (socklen_t) sizeof (client);
+    if (getpeername ((NativeSocket) socket->getRawSocketHandle(), reinterpret_cast<sockaddr*> (&client), &clientLength) == 0 && client.sin_family == AF_INET)
+        request.clientPort = (int) ntohs (client.sin_port);
 
     Response current;
 

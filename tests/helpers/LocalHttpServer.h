@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-/** A small HTTP/1.1 server for tests, on 127.0.0.1 at a port the system picks. Every connection
-    is served on a thread of its own: the server reads one request, records it as it arrived and
-    runs the scripted response on the connection, then closes it. Stopped by stop() or the
-    destructor, which also end responses that are still waiting or sending. */
+/** A small HTTP/1.1 server for tests, on 127.0.0.1 at a port the system picks or a given one.
+    Every connection is served on a thread of its own: the server reads one request, records it
+    as it arrived and runs the scripted response on the connection, then closes it. Stopped by
+    stop() or the destructor, which also end responses that are still waiting or sending. */
 class LocalHttpServer
 {
 public:
@@ -22,6 +22,7 @@ public:
         juce::String method;
         juce::String target; // path and query, byte for byte as on the wire
         juce::String body;
+        int clientPort = 0; // the client's end of the connection on 127.0.0.1
     };
 
     /** One connection, as a scripted response sees it once the request has been read. */
@@ -53,11 +54,12 @@ public:
 
     using Response = std::function<void (Connection&)>;
 
-    /** Listens on portToUse, or on a port the system picks when it is 0. */
-    explicit LocalHttpServer (int portToUse = 0);
+    /** Listens on listenPort, or on a port the system picks when it is 0. */
+    explicit LocalHttpServer (int listenPort = 0);
     ~LocalHttpServer();
 
-    /** False when no listening socket could be made; the tests check it first. */
+    /** False when no listening socket could be made (also when listenPort is taken); the tests
+        check it first. */
     bool isListening() const { return port > 0; }
     int getPort() const { return port; }
 

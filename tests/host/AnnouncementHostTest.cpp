@@ -1,0 +1,190 @@
+#include "helpers/LocalHttpServer.h"
+#include "helpers/MessageLoop.h"
+#include "host/HostedEditor.h"
+#include "host/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#if JUCE_LINUX
+    #include <unistd.h>
+#endif
+
+/*  The built module against the service a test build talks to: a server of this test on the
+    build's loopback address. Other test programs of the same run may send their requests to it
+    too; only this process's requests are answered with a list. */
+namespace
+{
+constexpr int generousMs = 20000; // only bounds a broken run; never reached when things work
+
+/** The port of "http://127.0.0.1:<port>" or "http://localhost:<port>", else 0. */
+int loopbackPort (const juce::String& base)
+{
+    for (const auto* prefix : { "http://127.0.0.1:", "http://localhost:" })
+    {
+        if (! base.startsWith (prefix))
+            continue;
+
+        const auto port = base.fromFirstOccurrenceOf (prefix, false, false);
+        const auto value = port.getIntValue();
+
+        if (port.isNotEmpty() && port.containsOnly ("0123456789") && value > 0 && value < 65536)
+            return value;
+    }
+
+    return 0;
+}
+
+/** Whether the client end of a loopback connection to serverPort, at clientPort, is a socket of
+    this process. Elsewhere than on Linux every connection counts as this process's. */
+bool isOwnConnection (int clientPort, int serverPort)
+{
+#if JUCE_LINUX
+    // Rows of /proc/net/tcp: slot, local address:port, remote address:port, ..., the inode tenth.
+    juce::String inode;
+    juce::StringArray rows;
+    rows.addLines (juce::File ("/proc/net/tcp").loadFileAsString());
+
+    for (const auto& row : rows)
+    {
+        juce::StringArray fields;
+        fields.addTokens (row, " ", "");
+        fields.removeEmptyStrings();
+
+        if (fields.size() < 10)
+            continue;
+
+        const auto portOf = [] (const juce::String& address)
+        { return address.fromLastOccurrenceOf (":", false, false).getHexValue32(); };
+
+        if (portOf (fields[1]) == clientPort && portOf (fields[2]) == serverPort)
+        {
+            inode = fields[9];
+            break;
+        }
+    }
+
+    if (inode.isEmpty() || inode == "0")
+        return false;
+
+    const auto wanted = "socket:[" + inode + "]";
+
+    for (const auto& entry : juce::File ("/proc/self/fd").findChildFiles (juce::File::findFilesAndDirectories, false))
+    {
+        char target[64] = {};
+        const auto length = readlink (entry.getFullPathName().toRawUTF8(), target, sizeof (target) - 1);
+
+        if (length > 0 && juce::String (target, (size_t) length) == wanted)
+            return true;
+    }
+
+    return false;
+#else
+    juce::ignoreUnused (clientPort, serverPort);
+    return true;
+#endif
+}
+} // namespace
+
+TEST (HostedAnnouncements, EditorShowsTheServedBannerAndTheLastInstanceGoesWhileAFetchIsBlocked)
+{
+    const juce::String base (MORVELTA_TEST_SERVICE_BASE_URL);
+    const auto port = loopbackPort (base);
+
+    if (port == 0)
+        GTEST_SKIP() << "the module talks to " << base << ", not to a server on this machine";
+
+    // An id of this run only, so a report of it comes from this test's module.
+    const auto servedId = "host-" + juce::String (juce::Time::currentTimeMillis()) + "-" + juce::String (juce::Random::getSystemRandom().nextInt (1000000));
+    const auto list = R"({"announcements":[{"id":")" + servedId + R"(","title":"Hosted","message":"From the test server","link_text":"More","link_url":"https://www.zelwyn-audio.example/"}]})";
+
+    std::atomic<bool> blockLists { false };
+    std::atomic<int> shownReports { 0 };
+    std::atomic<int> blockedFetches { 0 };
+    std::atomic<int> blockedFetchesEnded { 0 };
+
+    auto respond = [&] (LocalHttpServer::Connection& c)
+    {
+        const auto& request = c.getRequest();
+        const auto own = isOwnConnection (request.clientPort, port);
+
+        if (own && request.target.startsWith ("/api/announcements?"))
+        {
+            if (! blockLists)
+            {
+                LocalHttpServer::reply (200, list) (c);
+                return;
+            }
+
+            ++blockedFetches;
+            c.holdUntilClosed();
+
+            // The client gave up on it: its fetch was cancelled.
+            if (! c.isStopping())
+                ++blockedFetchesEnded;
+
+            return;
+        }
+
+        if (own && request.target.startsWith ("/api/analytics/announcement?announcement_id=" + servedId + "&action=shown&"))
+            ++shownReports;
+
+        LocalHttpServer::reply (404, {}) (c);
+    };
+
+    // Declared after what its answers use, so it stops first. Another program of this run may
+    // hold the port for a moment.
+    std::unique_ptr<LocalHttpServer> server;
+
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        server = std::make_unique<LocalHttpServer> (port);
+
+        if (server->isListening())
+            break;
+
+        server.reset();
+        juce::Thread::sleep (50);
+    }
+
+    ASSERT_NE (server, nullptr) << "port " << port << " stays taken";
+    server->respondWith (respond);
+
+    juce::String error;
+    auto instance = HostedPlugin::create (48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    {
+        auto editor = openHostedEditor (*instance);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return shownReports.load() > 0; },
+                                          generousMs));
+    }
+
+    // The second editor's fetch waits for an answer that never comes.
+    blockLists = true;
+    {
+        auto editor = openHostedEditor (*instance);
+        ASSERT_NE (editor, nullptr);
+        EXPECT_TRUE (runMessageLoopUntil ([&]
+                                          { return blockedFetches.load() > 0; },
+                                          generousMs));
+    }
+
+    runMessageLoopFor (50);
+    EXPECT_EQ (blockedFetchesEnded.load(), 0);
+
+    // The module's last processor goes while the fetch is blocked; it must neither crash nor hang.
+    instance.reset();
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+                                      { return blockedFetchesEnded.load() > 0; },
+                                      generousMs));
+
+    // Whatever the ended fetch posted finds its editor gone.
+    runMessageLoopFor (100);
+    server->stop();
+    EXPECT_EQ (shownReports.load(), 1);
+}
