@@ -38,8 +38,10 @@ void MORVELTAAudioProcessor::sendAnnouncementEvent (const juce::String& announce
                              .withConnectionTimeoutMs (5000)
                              .withHttpRequestCmd ("POST");
 
-    // The answer is read (at most the size limit) and dropped; a failed report is not repeated.
-    AnnouncementService::request (juce::URL (address), options);
+    // The report waits on the message thread and its answer is dropped, so only a little of it is
+    // read, for at most as long as the connection may take: a trickling answer cannot hold the
+    // host's interface for long. A failed report is not repeated.
+    AnnouncementService::request (juce::URL (address), options, { 4096, 5000 });
 }
 
 juce::String MORVELTAAudioProcessor::getDeviceIdentifier() const

@@ -45,29 +45,41 @@ juce::String resolveLocation (const juce::URL& current, const juce::String& loca
     return directory + location;
 }
 
-std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& stream, const AnnouncementFetches::ScopedStream& registration)
+std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& stream, const AnnouncementFetches::ScopedStream& registration, const AnnouncementService::BodyLimits& limits)
 {
     // One byte past the limit tells a body that is too long from one that just fits.
     juce::MemoryBlock body;
-    char buffer[8192];
+    // Small reads, since a read returns only once it is full: the time limit is checked between them.
+    char buffer[256];
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, limits.maxMilliseconds);
+    bool late = false;
 
-    while (body.getSize() <= AnnouncementService::maxAnswerBytes)
+    while (body.getSize() <= limits.maxBytes)
     {
-        const auto wanted = std::min (sizeof (buffer), AnnouncementService::maxAnswerBytes + 1 - body.getSize());
+        const auto wanted = std::min (sizeof (buffer), limits.maxBytes + 1 - body.getSize());
         const auto got = stream.read (buffer, (int) wanted);
 
         if (got <= 0)
             break;
 
         body.append (buffer, (size_t) got);
+
+        if (limits.maxMilliseconds > 0 && juce::Time::getMillisecondCounter() > deadline)
+        {
+            late = true;
+            break;
+        }
     }
+
+    if (late)
+        return {};
 
     // An answer cut short (a reset, a cancel, fewer bytes than announced) is not used. Not every
     // platform's stream reports a short body as an error, so the announced length is compared too.
     const auto announced = stream.getTotalLength();
     const auto shortOfAnnounced = announced >= 0 && (juce::int64) body.getSize() < announced;
 
-    if (body.getSize() > AnnouncementService::maxAnswerBytes || stream.isError() || registration.isCancelled() || shortOfAnnounced)
+    if (body.getSize() > limits.maxBytes || stream.isError() || registration.isCancelled() || shortOfAnnounced)
         return {};
 
     return body;
@@ -86,7 +98,7 @@ void AnnouncementService::setBaseAddressForTests (const juce::String& baseAddres
     baseAddressForTests = baseAddress;
 }
 
-std::optional<juce::MemoryBlock> AnnouncementService::request (const juce::URL& url, const juce::URL::InputStreamOptions& options)
+std::optional<juce::MemoryBlock> AnnouncementService::request (const juce::URL& url, const juce::URL::InputStreamOptions& options, BodyLimits limits)
 {
     const auto maxRedirects = options.getNumRedirectsToFollow();
     auto current = url;
@@ -122,7 +134,7 @@ std::optional<juce::MemoryBlock> AnnouncementService::request (const juce::URL& 
         const auto location = stream.getResponseHeaders()["Location"].trim();
 
         if (maxRedirects <= 0 || ! isRedirect (stream.getStatusCode()) || location.isEmpty())
-            return readBody (stream, registration);
+            return readBody (stream, registration, limits);
 
         if (redirects >= maxRedirects)
             return {};

@@ -19,12 +19,19 @@ juce::String getBaseAddress();
     127.0.0.1); an empty text goes back to the build setting. */
 void setBaseAddressForTests (const juce::String& baseAddress);
 
+/** How much of an answer body a request reads at most. A trickling answer holds its caller
+    until one of the limits is reached; a body that reaches either is not used. */
+struct BodyLimits
+{
+    size_t maxBytes = maxAnswerBytes;
+    int maxMilliseconds = 0; // 0: no limit but the connection's own time-outs
+};
+
 /** Any thread; blocks until the request is over. Opens url with options as
     juce::URL::createInputStream does, but so that a shutdown can cancel it while it connects
     (AnnouncementFetches), follows up to the options' number of redirects to http and https
     addresses only, and reads the answer body. Gives nothing when there is no connection, the
     framework reports an error (also one that cuts the body short), the request is cancelled, an
-    address is not a web address, there are too many redirects, or the body is longer than
-    maxAnswerBytes. */
-std::optional<juce::MemoryBlock> request (const juce::URL& url, const juce::URL::InputStreamOptions& options);
+    address is not a web address, there are too many redirects, or the body reaches one of the limits. */
+std::optional<juce::MemoryBlock> request (const juce::URL& url, const juce::URL::InputStreamOptions& options, BodyLimits limits = {});
 } // namespace AnnouncementService

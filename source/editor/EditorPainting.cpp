@@ -5,13 +5,16 @@
 #include "editor/EditorLayout.h"
 #include "shared/ChoiceNames.h"
 
+#include <cmath>
+
 void MORVELTAAudioProcessorEditor::drawBackground (juce::Graphics& g)
 {
     // Stretching the 1239 x 1326 picture costs most of a repaint, and the hover refresh repaints
     // 30 times a second: the stretched picture is kept at the screen's pixel scale and copied.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto width = juce::roundToInt ((float) getWidth() * scale);
-    const auto height = juce::roundToInt ((float) getHeight() * scale);
+    // Rounded up, so that at fractional scales the copy still covers the editor's last pixels.
+    const auto width = (int) std::ceil ((float) getWidth() * scale);
+    const auto height = (int) std::ceil ((float) getHeight() * scale);
 
     if (scaledBackground.getWidth() != width || scaledBackground.getHeight() != height)
     {

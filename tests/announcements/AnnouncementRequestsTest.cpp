@@ -129,6 +129,24 @@ TEST_F (AnnouncementRequests, ReportSendsItsKeysInOrderWithEachAction)
     }
 }
 
+TEST_F (AnnouncementRequests, AReportDoesNotWaitForATricklingAnswer)
+{
+    // 20 bytes every 100 ms: fast enough for the connection's own stall limit of 100 bytes a
+    // second, so only the report's own limits end it; read to 1 MiB it would take 14 hours.
+    server.respondWith ([] (LocalHttpServer::Connection& connection)
+                        {
+                            if (! connection.send ("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n"))
+                                return;
+
+                            while (! connection.isStopping() && connection.send (juce::String::repeatedString ("x", 20)))
+                                juce::Thread::sleep (100); });
+
+    // Returns on the message thread; a hang fails at CTest's time-out.
+    MORVELTAAudioProcessor processor;
+    processor.sendAnnouncementEvent ("a1", "shown");
+    EXPECT_EQ (server.getRequests().size(), 1u);
+}
+
 TEST_F (AnnouncementRequests, AnswersGiveAListOnlyInTheExpectedForm)
 {
     struct Case

@@ -167,7 +167,7 @@ TEST (EditorIntro, EasesTheControlsFrom85PercentAndNeverChangesAParameter)
     EXPECT_FLOAT_EQ ((float) inspector.feedback (1).getValue(), 0.5f);
     EXPECT_FLOAT_EQ ((float) inspector.mix().getValue(), 0.6f);
     setParameter (processor, ParameterIDs::delay2Feedback, 0.25f);
-    runMessageLoopFor (20);
+    runPostedMessages();
     inspector.tick();
     EXPECT_FLOAT_EQ ((float) inspector.feedback (1).getValue(), 0.25f);
 }
@@ -210,7 +210,7 @@ TEST_F (OpenEditor, HoverTextNamesTheControlAndItsValue)
     for (const auto& c : sliderCases)
     {
         setParameter (processor, c.id, c.value);
-        runMessageLoopFor (10); // the attachments hand the value to the controls asynchronously
+        runPostedMessages(); // in case an attachment hands the value on asynchronously
         expectText (c.control, c.text);
     }
 
@@ -316,7 +316,7 @@ TEST_F (OpenEditor, TheTempoBoxSetsTheOverrideOnlyInsideItsRange)
     {
         box.setText (text, false);
         editor->commitTempoText();
-        runMessageLoopFor (20); // the slider passes its value on asynchronously
+        runPostedMessages(); // the slider passes its value on asynchronously
         inspector->tick();
     };
 
@@ -352,7 +352,7 @@ TEST_F (OpenEditor, TheTempoBoxSetsTheOverrideOnlyInsideItsRange)
 
     // Escape restores the box to the override's text.
     setParameter (processor, ParameterIDs::tempoOverrideBpm, 90.0f);
-    runMessageLoopFor (20);
+    runPostedMessages();
     box.setText ("77", false);
     editor->revertTempoText();
     EXPECT_EQ (box.getText(), juce::String ("90"));
