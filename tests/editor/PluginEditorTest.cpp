@@ -5,6 +5,7 @@
 #include "helpers/MessageLoop.h"
 #include "helpers/MouseEvents.h"
 #include "helpers/ParameterSnapshot.h"
+#include "helpers/StandInBrowser.h"
 #include "processor/PluginProcessor.h"
 #include "shared/ParameterIDs.h"
 
@@ -305,6 +306,26 @@ TEST_F (OpenEditor, TheLogoRectangleShowsTheHandCursor)
         EXPECT_EQ (editor->getMouseCursor() == juce::MouseCursor::PointingHandCursor, c.inside);
         EXPECT_EQ (editor->getLogoArea().contains (c.x, c.y), c.inside);
     }
+}
+
+TEST_F (OpenEditor, APressOnTheLogoOpensTheMakersPageAndNowhereElse)
+{
+#if JUCE_LINUX
+    StandInBrowser browser ("logo-test-");
+    ASSERT_TRUE (browser.isReady());
+
+    // Presses just outside the logo rectangle open nothing.
+    for (const auto& outside : { juce::Point<int> (190, 50), juce::Point<int> (261, 50), juce::Point<int> (220, 31), juce::Point<int> (220, 82) })
+        editor->mouseDown (mouseEventAt (*editor, outside.x, outside.y));
+    EXPECT_TRUE (browser.calls().isEmpty());
+
+    editor->mouseDown (mouseEventAt (*editor, 260, 81));
+    const auto calls = browser.waitForCalls();
+    ASSERT_EQ (calls.size(), 1);
+    EXPECT_EQ (StandInBrowser::argumentsIn (calls.getFirst()), std::vector<std::string> { "https://" MORVELTA_WEB_HOST "/ui" });
+#else
+    GTEST_SKIP() << "the stand-in browser on PATH is a Linux arrangement";
+#endif
 }
 
 TEST_F (OpenEditor, TheTempoBoxSetsTheOverrideOnlyInsideItsRange)
