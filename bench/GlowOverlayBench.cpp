@@ -1,8 +1,8 @@
 #include "controls/GlowOverlay.h"
+#include "helpers/EmbeddedPicture.h"
 #include "helpers/GlowOverlayInspector.h"
 #include "helpers/ReferenceGlow.h"
 
-#include <BinaryData.h>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -12,9 +12,7 @@ constexpr int editorHeight = 442;
 
 juce::Image pillMask()
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource ("MORV_Main_pill_mask_png", size);
-    return data != nullptr ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    return loadEmbeddedPicture ("MORV_Main_pill_mask_png");
 }
 
 /** An overlay as the editor sets it up, 20 ticks into its opening flash with the mouse off

@@ -104,12 +104,8 @@ void CustomDropdown::paint (juce::Graphics& g)
             if (d != nullptr && d != this && d->isOpen && d->textX == textX)
                 return;
 
-    auto font = getDropdownFont();
-    font.setHeight (10.8f);
-    font.setExtraKerningFactor (0.03f);
-
     g.setColour (textColour.withMultipliedAlpha (0.7f));
-    g.setFont (font);
+    g.setFont (getNoteTextFont());
     g.drawText (getText(), juce::Rectangle<float> (-1.0f, -4.0f, (float) getWidth() + 1.0f, (float) getHeight() + 4.0f), juce::Justification::centred, true);
 }
 

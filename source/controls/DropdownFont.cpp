@@ -12,3 +12,11 @@ juce::Font getDropdownFont()
 
     return font;
 }
+
+juce::Font getNoteTextFont()
+{
+    auto font = getDropdownFont();
+    font.setHeight (10.8f);
+    font.setExtraKerningFactor (0.03f);
+    return font;
+}

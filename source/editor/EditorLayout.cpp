@@ -83,9 +83,8 @@ void MORVELTAAudioProcessorEditor::resized()
         placeArc (*volumeKnobs[k], bounds, geometry, std::nullopt, {});
     }
 
-    const auto hw = mixHandleImage.isValid() ? (int) ((float) mixHandleImage.getWidth() * 0.5f) : 0;
-    const auto hh = mixHandleImage.isValid() ? (int) ((float) mixHandleImage.getHeight() * 0.5f) : 0;
-    const auto leftPadding = hw / 2 + 3;
+    const auto hh = EditorLayout::halfPictureSize (mixHandleImage).y;
+    const auto leftPadding = EditorLayout::mixLeftPadding (mixHandleImage);
     mixSlider->setBounds (EditorLayout::mixTrackX - leftPadding,
                           EditorLayout::mixTrackCentreY - hh / 2,
                           EditorLayout::mixTrackWidth + leftPadding,

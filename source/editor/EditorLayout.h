@@ -63,6 +63,18 @@ constexpr int mixTrackHeight = 12;
 constexpr int mixHandleStart = 4;
 constexpr int mixHandleEnd = 135;
 
+/** A picture's width and height as a control draws it, at half size; 0 x 0 without a picture. */
+inline juce::Point<int> halfPictureSize (const juce::Image& picture)
+{
+    return picture.isValid() ? juce::Point<int> ((int) ((float) picture.getWidth() * 0.5f), (int) ((float) picture.getHeight() * 0.5f)) : juce::Point<int>();
+}
+
+/** The room left of the mix track that the handle needs at its start: 20 for the 71-px picture. */
+inline int mixLeftPadding (const juce::Image& handle)
+{
+    return halfPictureSize (handle).x / 2 + 3;
+}
+
 inline const juce::Rectangle<int> hoverLabelBounds { 106, 350, 200, 24 };
 
 // The banner fills the top strip, inset on every side.

@@ -64,10 +64,7 @@ void MORVELTAAudioProcessorEditor::paint (juce::Graphics& g)
         }
 
         g.setColour (dropdown->textColour.withMultipliedAlpha (0.7f));
-        auto font = getDropdownFont();
-        font.setHeight (EditorLayout::listTextHeight);
-        font.setExtraKerningFactor (0.03f);
-        g.setFont (font);
+        g.setFont (getNoteTextFont());
 
         // The rows show the fixed note names, whatever texts the box holds.
         for (int i = 0; i < rows && i < noteNames.size(); ++i)

@@ -22,9 +22,6 @@ juce::Image loadImage (const char* identifier)
     const auto* data = BinaryData::getNamedResource (identifier, size);
     return data != nullptr && size > 0 ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
 }
-
-/** Size of the mix handle as the slider draws it: half the picture, or nothing without one. */
-int halfWidth (const juce::Image& image) { return image.isValid() ? (int) ((float) image.getWidth() * 0.5f) : 0; }
 } // namespace
 
 MORVELTAAudioProcessorEditor::MORVELTAAudioProcessorEditor (MORVELTAAudioProcessor& p)
@@ -103,7 +100,7 @@ MORVELTAAudioProcessorEditor::MORVELTAAudioProcessorEditor (MORVELTAAudioProcess
     }
 
     mixSlider = std::make_unique<LinearImageSlider>();
-    const auto leftPadding = (float) (halfWidth (mixHandleImage) / 2 + 3);
+    const auto leftPadding = (float) EditorLayout::mixLeftPadding (mixHandleImage);
     mixSlider->setTrack (leftPadding,
                          0.0f,
                          (float) EditorLayout::mixTrackWidth,

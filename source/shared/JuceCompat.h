@@ -13,44 +13,16 @@ namespace juce
 class FontOptions
 {
 public:
-    FontOptions() = default;
     FontOptions (const String& typefaceName, float fontHeight, int fontStyleFlags)
         : name (typefaceName), height (fontHeight), styleFlags (fontStyleFlags)
     {
     }
-    FontOptions (float fontHeight, int fontStyleFlags = Font::plain)
-        : height (fontHeight), styleFlags (fontStyleFlags)
-    {
-    }
-
-    FontOptions withName (const String& newName) const
-    {
-        auto o = *this;
-        o.name = newName;
-        return o;
-    }
-    FontOptions withHeight (float newHeight) const
-    {
-        auto o = *this;
-        o.height = newHeight;
-        return o;
-    }
-    FontOptions withStyle (int newStyleFlags) const
-    {
-        auto o = *this;
-        o.styleFlags = newStyleFlags;
-        return o;
-    }
-
-    operator Font() const
-    {
-        return name.isEmpty() ? Font (height, styleFlags) : Font (name, height, styleFlags);
-    }
+    operator Font() const { return Font (name, height, styleFlags); }
 
 private:
     String name;
-    float height = 15.0f;
-    int styleFlags = Font::plain;
+    float height;
+    int styleFlags;
 };
 } // namespace juce
 #endif

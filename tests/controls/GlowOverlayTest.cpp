@@ -1,9 +1,8 @@
 #include "controls/GlowOverlay.h"
+#include "helpers/EmbeddedPicture.h"
 #include "helpers/GlowOverlayInspector.h"
 #include "helpers/PictureComparison.h"
 #include "helpers/ReferenceGlow.h"
-
-#include <BinaryData.h>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +18,7 @@ constexpr int editorHeight = 442;
 
 juce::Image pillMask()
 {
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource ("MORV_Main_pill_mask_png", size);
-    return data != nullptr && size > 0 ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
+    return loadEmbeddedPicture ("MORV_Main_pill_mask_png");
 }
 
 /** An ARGB mask of random colours where about coverChance of the pixels have a random alpha

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <BinaryData.h>
+#include "helpers/EmbeddedPicture.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-/** A picture of the embedded set by its BinaryData identifier, decoded as the editor decodes
-    it; an invalid image when there is none. */
-inline juce::Image loadEmbeddedPicture (const char* identifier)
-{
-    int size = 0;
-    const auto* data = BinaryData::getNamedResource (identifier, size);
-    return data != nullptr && size > 0 ? juce::ImageCache::getFromMemory (data, size) : juce::Image();
-}
 
 /** A transparent ARGB image to draw a reference picture into. */
 inline juce::Image blankPicture (int width, int height)
