@@ -18,6 +18,25 @@ constexpr int linkMargin = 10;
 constexpr int textLeft = 15;
 constexpr int lineHeight = 30;
 constexpr float cornerSize = 4.0f;
+
+/** The service's texts may carry line breaks and other control characters; each is drawn as one
+    space so a text stays on the row it is given. */
+juce::String withControlsAsSpaces (const juce::String& text)
+{
+    const auto isControl = [] (juce::juce_wchar c)
+    { return c <= 0x1f || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029; };
+
+    juce::String drawn;
+    drawn.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        drawn += isControl (c) ? (juce::juce_wchar) ' ' : c;
+    }
+
+    return drawn;
+}
 } // namespace
 
 AnnouncementBanner::AnnouncementBanner()
@@ -31,6 +50,9 @@ AnnouncementBanner::~AnnouncementBanner() = default;
 void AnnouncementBanner::setAnnouncement (const Announcement& a)
 {
     announcement = a;
+    drawnTitle = withControlsAsSpaces (a.title);
+    drawnMessage = withControlsAsSpaces (a.message);
+    drawnLinkText = withControlsAsSpaces (a.link_text);
     repaint();
 }
 
@@ -89,23 +111,23 @@ void AnnouncementBanner::paint (juce::Graphics& g)
     const auto textWidth = juce::jmax (b - 30, 0) - 120;
 
     g.setFont (juce::Font (14.0f, juce::Font::bold));
-    g.drawFittedText (announcement.title,
+    g.drawFittedText (drawnTitle,
                       juce::Rectangle<int> (textLeft, 2, textWidth, juce::jmax (m - 4, 0)),
                       juce::Justification::centredLeft,
                       2);
 
     g.setFont (juce::Font (12.0f, juce::Font::plain));
-    g.drawFittedText (announcement.message,
+    g.drawFittedText (drawnMessage,
                       juce::Rectangle<int> (textLeft, m + 2, textWidth, juce::jmax (juce::jmin (h - m, lineHeight) - 4, 0)),
                       juce::Justification::centredLeft,
                       2);
 
     g.setFont (juce::Font (13.0f, juce::Font::bold));
     g.setColour (linkHovered ? hoveredLinkColour : textColour);
-    g.drawText (announcement.link_text, linkArea.toFloat(), juce::Justification::centred, true);
+    g.drawText (drawnLinkText, linkArea.toFloat(), juce::Justification::centred, true);
 
     // The underline spans the whole text width, even when the text above is cut short.
-    const auto underlineWidth = (int) std::ceil (g.getCurrentFont().getStringWidthFloat (announcement.link_text));
+    const auto underlineWidth = (int) std::ceil (g.getCurrentFont().getStringWidthFloat (drawnLinkText));
     const auto centreX = linkArea.getX() + linkArea.getWidth() / 2;
     const auto underlineY = (float) (linkArea.getY() + 8 + linkArea.getHeight() / 2);
     g.drawLine ((float) centreX - (float) underlineWidth * 0.5f,

@@ -17,7 +17,8 @@ public:
     AnnouncementBanner();
     ~AnnouncementBanner() override;
 
-    /** Copies the record in and repaints. */
+    /** Copies the record in and repaints. Control characters and line separators in the title,
+        message and link text are drawn as spaces; the callbacks get id and link_url unchanged. */
     void setAnnouncement (const Announcement& a);
 
     void mouseMove (const juce::MouseEvent& e) override;
@@ -37,6 +38,8 @@ public:
 
 private:
     Announcement announcement;
+    // The record's texts as drawn; the record itself keeps them as received.
+    juce::String drawnTitle, drawnMessage, drawnLinkText;
     juce::Rectangle<int> closeBox;
     juce::Rectangle<int> linkArea;
     bool closeHovered = false;

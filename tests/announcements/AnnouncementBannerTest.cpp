@@ -388,3 +388,117 @@ TEST (AnnouncementBanner, TitleAndMessageNeedAHundredAndFiftyPixelsLeftOfTheClos
                           << writeFailurePictures ("banner-width-" + juce::String (c.width), picture, ShownBanner (c.width, 50, Announcement()).snapshot());
     }
 }
+
+TEST (AnnouncementBanner, ControlCharactersAreDrawnAsSpacesInTheirRows)
+{
+    struct Case
+    {
+        const char* name;
+        const char* title;
+        const char* message;
+        const char* linkText;
+        // The same texts, each control character or separator written as one space.
+        const char* spacedTitle;
+        const char* spacedMessage;
+        const char* spacedLinkText;
+    };
+
+    const Case cases[] = {
+        { "line breaks",
+          "Spring\nsale",
+          "Every preset pack\r\nat half price\nuntil Sunday.",
+          "Read\nmore",
+          "Spring sale",
+          "Every preset pack  at half price until Sunday.",
+          "Read more" },
+        { "tabs, other C0 and DEL",
+          "\tSpring\x01sale\x1f",
+          "Every\x0bpreset\x0cpack\x7f at\x1b half price",
+          "Read\tmore\x7f",
+          " Spring sale ",
+          "Every preset pack  at  half price",
+          "Read more " },
+        { "C1 and separators",
+          "Spring\u2028sale\u0085",
+          "Every preset pack\u2029at half\u0080price\u009funtil Sunday.",
+          "Read\u2028more",
+          "Spring sale ",
+          "Every preset pack at half price until Sunday.",
+          "Read more" },
+        { "breaks on every side",
+          "\n\rSpring sale\n\n\n",
+          "\r\nEvery\n\npreset\n\npack\r\n",
+          "\n\tRead more\t\n",
+          "  Spring sale   ",
+          "  Every  preset  pack  ",
+          "  Read more  " },
+    };
+
+    // 393 x 50: the texts' rows and the link area; everything else inside the border and left of
+    // the close column stays panel.
+    const juce::Rectangle<int> titleRow (15, 2, 203, 26), messageRow (15, 32, 203, 16), linkArea (213, 0, 130, 50);
+    const juce::Rectangle<int> linkTextArea (213, 0, 130, 32); // above the underline
+    const auto inside = juce::Rectangle<int> (2, 2, 393 - 40 - 2, 46);
+
+    const auto emptyPicture = ShownBanner (393, 50, Announcement()).snapshot();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto name = "banner-controls-" + juce::String (c.name);
+
+        auto raw = sampleAnnouncement();
+        raw.id = "spring\n17\t";
+        raw.link_url = "https://www.zelwyn-audio.example/news?id=17\r\n";
+        raw.title = juce::CharPointer_UTF8 (c.title);
+        raw.message = juce::CharPointer_UTF8 (c.message);
+        raw.link_text = juce::CharPointer_UTF8 (c.linkText);
+
+        auto spaced = raw;
+        spaced.title = juce::CharPointer_UTF8 (c.spacedTitle);
+        spaced.message = juce::CharPointer_UTF8 (c.spacedMessage);
+        spaced.link_text = juce::CharPointer_UTF8 (c.spacedLinkText);
+
+        ShownBanner shown (393, 50, raw);
+        const auto picture = shown.snapshot();
+
+        EXPECT_TRUE (picturesMatch (picture, ShownBanner (393, 50, spaced).snapshot(), name));
+
+        const auto textPixelsIn = [&picture, &emptyPicture] (juce::Rectangle<int> area, auto&& counts)
+        {
+            int n = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    n += picture.getPixelAt (x, y) != emptyPicture.getPixelAt (x, y) && counts (x, y) ? 1 : 0;
+            return n;
+        };
+        const auto everywhere = [] (int, int)
+        { return true; };
+
+        const auto titlePixels = textPixelsIn (titleRow.withRight (linkArea.getX()), everywhere);
+        const auto messagePixels = textPixelsIn (messageRow, everywhere);
+        const auto linkPixels = textPixelsIn (linkTextArea, everywhere);
+        const auto strayPixels = textPixelsIn (inside, [&] (int x, int y)
+                                               { return ! titleRow.contains (x, y) && ! messageRow.contains (x, y) && ! linkArea.contains (x, y); });
+
+        EXPECT_GT (titlePixels, 0);
+        EXPECT_GT (messagePixels, 0);
+        EXPECT_GT (linkPixels, 0);
+        EXPECT_EQ (strayPixels, 0);
+
+        if (titlePixels == 0 || messagePixels == 0 || linkPixels == 0 || strayPixels != 0)
+            ADD_FAILURE() << "pictures against an empty banner in " << writeFailurePictures (name + "-rows", picture, emptyPicture);
+
+        // The callbacks hand out the record's texts as received.
+        std::vector<juce::String> dismissed, opened;
+        shown.banner.onDismiss = [&dismissed] (const juce::String& id)
+        { dismissed.push_back (id); };
+        shown.banner.onLinkClicked = [&opened] (const juce::String& url)
+        { opened.push_back (url); };
+        shown.banner.mouseDown (mouseEventAt (shown.banner, 278, 25, leftButton));
+        shown.banner.mouseDown (mouseEventAt (shown.banner, 370, 25, leftButton));
+
+        EXPECT_EQ (opened, std::vector<juce::String> { raw.link_url });
+        EXPECT_EQ (dismissed, std::vector<juce::String> { raw.id });
+    }
+}
