@@ -1,17 +1,56 @@
 #include "announcements/AnnouncementFetches.h"
 
+#include "announcements/ModulePin.h"
+
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
-#include <memory>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+using Clock = std::chrono::steady_clock;
+
+/** One request in flight. Shared by the request's thread and the canceller, so that a cancel
+    still running when the request ends finds it alive. */
+struct AnnouncementFetches::RequestState
+{
+    /** Locks stream for its registration and its cancel; only the request's thread and the
+        canceller take it, never a host thread. */
+    std::mutex streamMutex;
+    juce::WebInputStream* stream = nullptr;
+    std::atomic<bool> cancelled { false };
+
+    bool hasDeadline = false;
+    Clock::time_point deadline;
+
+    bool cancelRequested = false; // under Registry::mutex
+    bool cancelIssued = false; // under Registry::mutex
+
+    bool isCancelled() const
+    {
+        return cancelled.load() || (hasDeadline && Clock::now() >= deadline);
+    }
+
+    /** The canceller's thread only: the framework's cancel may wait for the network. */
+    void cancelStream()
+    {
+        const std::lock_guard<std::mutex> lock (streamMutex);
+        cancelled = true;
+
+        if (stream != nullptr)
+            stream->cancel();
+    }
+};
+
 namespace
 {
+using RequestState = AnnouncementFetches::RequestState;
+
 struct Job
 {
     std::thread thread;
@@ -23,13 +62,15 @@ struct Registry
 {
     std::mutex mutex;
     std::condition_variable jobEnded;
+    std::condition_variable cancellerWork;
     std::vector<std::shared_ptr<Job>> jobs;
-    std::vector<AnnouncementFetches::ScopedStream*> streams;
+    std::vector<std::shared_ptr<RequestState>> requests;
+    bool cancellerRunning = false;
     int processors = 0;
 };
 
-/** Never destroyed, so that a job thread still running during static destruction finds its
-    lock alive; the backstop below does the module-unload wait. */
+/** Never destroyed, so that a thread still running during static destruction finds its lock
+    alive; the backstop below does the module-unload wait. */
 Registry& registry()
 {
     static auto* instance = new Registry();
@@ -117,10 +158,86 @@ void join (std::vector<std::shared_ptr<Job>>& ended)
         if (job->thread.joinable())
             job->thread.join();
 }
+
+/** The canceller's thread: cancels the requests that a shutdown or their time limit ends, one
+    after the other, and ends once no request is left. A cancel that waits for the network holds
+    only this thread and its request's own thread. */
+void runCanceller (Registry& r)
+{
+    std::unique_lock<std::mutex> lock (r.mutex);
+
+    while (! r.requests.empty())
+    {
+        const auto now = Clock::now();
+        auto next = Clock::time_point::max();
+        std::vector<std::shared_ptr<RequestState>> due;
+
+        for (auto& request : r.requests)
+        {
+            if (request->cancelIssued)
+                continue;
+
+            if (request->cancelRequested || (request->hasDeadline && request->deadline <= now))
+            {
+                request->cancelIssued = true;
+                due.push_back (request);
+            }
+            else if (request->hasDeadline)
+            {
+                next = std::min (next, request->deadline);
+            }
+        }
+
+        if (! due.empty())
+        {
+            lock.unlock();
+
+            for (auto& request : due)
+                request->cancelStream();
+
+            due.clear();
+            lock.lock();
+            continue;
+        }
+
+        if (next == Clock::time_point::max())
+            r.cancellerWork.wait (lock);
+        else
+            r.cancellerWork.wait_until (lock, next);
+    }
+
+    r.cancellerRunning = false;
+}
+
+/** Under Registry::mutex: wakes the canceller, or starts it when it is not running. */
+void wakeCanceller (Registry& r)
+{
+    if (r.cancellerRunning)
+    {
+        r.cancellerWork.notify_all();
+        return;
+    }
+
+    try
+    {
+        // Detached: it may be held by the network past any bound, and it touches nothing but
+        // the never-destroyed registry and the requests it shares.
+        std::thread (runCanceller, std::ref (r)).detach();
+        r.cancellerRunning = true;
+    }
+    catch (const std::system_error&)
+    {
+        // No thread: the requests still check their own time limit between reads.
+    }
+}
 } // namespace
 
 bool AnnouncementFetches::launch (std::function<void()> job)
 {
+    // Before any thread runs the module's code: from now on it stays mapped.
+    static const bool pinned = ModulePin::keepLoadedForTheProcess();
+    juce::ignoreUnused (pinned);
+
     auto& r = registry();
     auto record = std::make_shared<Job>();
     std::vector<std::shared_ptr<Job>> ended;
@@ -146,6 +263,31 @@ bool AnnouncementFetches::launch (std::function<void()> job)
     return started;
 }
 
+bool AnnouncementFetches::runAndWait (std::function<void()> job, int timeoutMs)
+{
+    auto finished = std::make_shared<std::promise<void>>();
+    auto whenFinished = finished->get_future();
+
+    const auto started = launch ([job = std::move (job), finished]
+                                 {
+                                     job();
+                                     finished->set_value(); });
+
+    return started && whenFinished.wait_for (std::chrono::milliseconds (std::max (0, timeoutMs))) == std::future_status::ready;
+}
+
+void AnnouncementFetches::postFromJob (std::function<void()> step)
+{
+    auto& r = registry();
+    // Under the lock that a shutdown takes to cancel the jobs: once it has, nothing is posted.
+    const std::lock_guard<std::mutex> lock (r.mutex);
+
+    if (auto* job = jobOfThisThread (r); job != nullptr && job->cancelled)
+        return;
+
+    juce::MessageManager::callAsync (std::move (step));
+}
+
 bool AnnouncementFetches::cancelAndWait (int timeoutMs)
 {
     return endJobs (timeoutMs, true);
@@ -165,13 +307,17 @@ bool AnnouncementFetches::endJobs (int timeoutMs, bool joinThreads, bool cancel)
     {
         std::unique_lock<std::mutex> lock (r.mutex);
 
+        // Only marked here: the canceller does the cancelling, which may wait for the network.
         if (cancel)
         {
             for (auto& job : r.jobs)
                 job->cancelled = true;
 
-            for (auto* stream : r.streams)
-                stream->cancel();
+            for (auto& request : r.requests)
+                request->cancelRequested = true;
+
+            if (! r.requests.empty())
+                wakeCanceller (r);
         }
 
         allEnded = r.jobEnded.wait_for (lock, std::chrono::milliseconds (std::max (0, timeoutMs)), [&r]
@@ -193,38 +339,55 @@ int AnnouncementFetches::getNumThreads()
 }
 
 //==============================================================================
-AnnouncementFetches::ScopedStream::ScopedStream (juce::WebInputStream& s)
-    : stream (s)
+AnnouncementFetches::Request::Request (int maxMilliseconds)
+    : state (std::make_shared<RequestState>())
 {
-    static FetchesBackstop backstop;
+    if (maxMilliseconds > 0)
+    {
+        state->hasDeadline = true;
+        state->deadline = Clock::now() + std::chrono::milliseconds (maxMilliseconds);
+    }
 
     auto& r = registry();
     const std::lock_guard<std::mutex> lock (r.mutex);
-    r.streams.push_back (this);
 
     // A job of a shutdown that has already passed gets no new connection.
     if (auto* job = jobOfThisThread (r); job != nullptr && job->cancelled)
-        cancel();
+        state->cancelled = true;
+
+    r.requests.push_back (state);
+
+    if (state->hasDeadline)
+        wakeCanceller (r);
 }
 
-AnnouncementFetches::ScopedStream::~ScopedStream()
+AnnouncementFetches::Request::~Request()
 {
     auto& r = registry();
     const std::lock_guard<std::mutex> lock (r.mutex);
-    r.streams.erase (std::remove (r.streams.begin(), r.streams.end(), this), r.streams.end());
+    r.requests.erase (std::remove (r.requests.begin(), r.requests.end(), state), r.requests.end());
+    r.cancellerWork.notify_all();
 }
 
-bool AnnouncementFetches::ScopedStream::isCancelled() const
+bool AnnouncementFetches::Request::isCancelled() const
 {
-    auto& r = registry();
-    const std::lock_guard<std::mutex> lock (r.mutex);
-    return cancelled;
+    return state->isCancelled();
 }
 
-void AnnouncementFetches::ScopedStream::cancel()
+AnnouncementFetches::Request::Stream::Stream (const Request& request, juce::WebInputStream& stream)
+    : state (request.state)
 {
-    cancelled = true;
-    stream.cancel();
+    static FetchesBackstop backstop;
+
+    const std::lock_guard<std::mutex> lock (state->streamMutex);
+    state->stream = &stream;
+}
+
+AnnouncementFetches::Request::Stream::~Stream()
+{
+    // Waits for a cancel of this stream that is under way, before the stream goes.
+    const std::lock_guard<std::mutex> lock (state->streamMutex);
+    state->stream = nullptr;
 }
 
 //==============================================================================

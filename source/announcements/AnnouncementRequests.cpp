@@ -1,7 +1,14 @@
 #include "announcements/AnnouncementAnswer.h"
+#include "announcements/AnnouncementFetches.h"
 #include "announcements/AnnouncementService.h"
 #include "announcements/DeviceIdentifier.h"
 #include "processor/PluginProcessor.h"
+
+namespace
+{
+/** The longest a report may hold the message thread. */
+constexpr int reportTimeMs = 5000;
+} // namespace
 
 std::optional<std::vector<Announcement>> MORVELTAAudioProcessor::fetchAnnouncements (const juce::String& deviceIdentifier)
 {
@@ -16,7 +23,9 @@ std::optional<std::vector<Announcement>> MORVELTAAudioProcessor::fetchAnnounceme
     const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
                              .withConnectionTimeoutMs (30000);
 
-    const auto body = AnnouncementService::request (juce::URL (address), options);
+    // The whole request, every redirect and the body included, ends within a minute, however
+    // slowly a service answers.
+    const auto body = AnnouncementService::request (juce::URL (address), options, { AnnouncementService::maxAnswerBytes, 60000 });
 
     if (! body.has_value())
         return {};
@@ -35,13 +44,16 @@ void MORVELTAAudioProcessor::sendAnnouncementEvent (const juce::String& announce
                          + "&license_type=" + "paid";
 
     const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                             .withConnectionTimeoutMs (5000)
+                             .withConnectionTimeoutMs (reportTimeMs)
                              .withHttpRequestCmd ("POST");
 
-    // The report waits on the message thread and its answer is dropped, so only a little of it is
-    // read, for at most as long as the connection may take: a trickling answer cannot hold the
-    // host's interface for long. A failed report is not repeated.
-    AnnouncementService::request (juce::URL (address), options, { 4096, 5000 });
+    // The message thread waits for the report, but the request runs on a job: the network code
+    // may wait far longer than its limits say (a name lookup, a cancel), and a host's interface
+    // must not. The report takes at most reportTimeMs in all, across every redirect; its answer
+    // is dropped, so only a little of it is read. A failed report is not repeated.
+    AnnouncementFetches::runAndWait ([address, options]
+                                     { AnnouncementService::request (juce::URL (address), options, { 4096, reportTimeMs }); },
+                                     reportTimeMs);
 }
 
 juce::String MORVELTAAudioProcessor::getDeviceIdentifier() const

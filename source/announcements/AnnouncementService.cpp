@@ -45,41 +45,30 @@ juce::String resolveLocation (const juce::URL& current, const juce::String& loca
     return directory + location;
 }
 
-std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& stream, const AnnouncementFetches::ScopedStream& registration, const AnnouncementService::BodyLimits& limits)
+std::optional<juce::MemoryBlock> readBody (juce::WebInputStream& stream, const AnnouncementFetches::Request& inFlight, size_t maxBytes)
 {
     // One byte past the limit tells a body that is too long from one that just fits.
     juce::MemoryBlock body;
     // Small reads, since a read returns only once it is full: the time limit is checked between them.
     char buffer[256];
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, limits.maxMilliseconds);
-    bool late = false;
 
-    while (body.getSize() <= limits.maxBytes)
+    while (body.getSize() <= maxBytes && ! inFlight.isCancelled())
     {
-        const auto wanted = std::min (sizeof (buffer), limits.maxBytes + 1 - body.getSize());
+        const auto wanted = std::min (sizeof (buffer), maxBytes + 1 - body.getSize());
         const auto got = stream.read (buffer, (int) wanted);
 
         if (got <= 0)
             break;
 
         body.append (buffer, (size_t) got);
-
-        if (limits.maxMilliseconds > 0 && juce::Time::getMillisecondCounter() > deadline)
-        {
-            late = true;
-            break;
-        }
     }
-
-    if (late)
-        return {};
 
     // An answer cut short (a reset, a cancel, fewer bytes than announced) is not used. Not every
     // platform's stream reports a short body as an error, so the announced length is compared too.
     const auto announced = stream.getTotalLength();
     const auto shortOfAnnounced = announced >= 0 && (juce::int64) body.getSize() < announced;
 
-    if (body.getSize() > limits.maxBytes || stream.isError() || registration.isCancelled() || shortOfAnnounced)
+    if (body.getSize() > maxBytes || stream.isError() || inFlight.isCancelled() || shortOfAnnounced)
         return {};
 
     return body;
@@ -98,18 +87,26 @@ void AnnouncementService::setBaseAddressForTests (const juce::String& baseAddres
     baseAddressForTests = baseAddress;
 }
 
-std::optional<juce::MemoryBlock> AnnouncementService::request (const juce::URL& url, const juce::URL::InputStreamOptions& options, BodyLimits limits)
+bool AnnouncementService::mayRedirect (const juce::String& address, const juce::String& to)
 {
+    if (! isWebAddress (to))
+        return false;
+
+    return ! address.startsWithIgnoreCase ("https://") || to.startsWithIgnoreCase ("https://");
+}
+
+std::optional<juce::MemoryBlock> AnnouncementService::request (const juce::URL& url, const juce::URL::InputStreamOptions& options, Limits limits)
+{
+    const AnnouncementFetches::Request inFlight (limits.maxMilliseconds);
     const auto maxRedirects = options.getNumRedirectsToFollow();
     auto current = url;
 
+    // Neither a file, which createInputStream would open, nor any other scheme.
+    if (! isWebAddress (current.toString (false)))
+        return {};
+
     for (int redirects = 0;; ++redirects)
     {
-        // Neither a file (which createInputStream would open) nor, after a redirect, any other
-        // scheme that the platform's HTTP code would follow, such as FTP.
-        if (! isWebAddress (current.toString (false)))
-            return {};
-
         // The stream and settings of createInputStream, which hands the stream out only once it
         // has connected: too late to cancel a request whose answer never comes. Redirects are
         // followed here, so that each step is checked.
@@ -126,19 +123,22 @@ std::optional<juce::MemoryBlock> AnnouncementService::request (const juce::URL& 
 
         stream.withNumRedirectsToFollow (0);
 
-        const AnnouncementFetches::ScopedStream registration (stream);
+        const AnnouncementFetches::Request::Stream registration (inFlight, stream);
 
-        if (registration.isCancelled() || ! stream.connect (nullptr) || stream.isError())
+        if (inFlight.isCancelled() || ! stream.connect (nullptr) || stream.isError())
             return {};
 
         const auto location = stream.getResponseHeaders()["Location"].trim();
 
         if (maxRedirects <= 0 || ! isRedirect (stream.getStatusCode()) || location.isEmpty())
-            return readBody (stream, registration, limits);
+            return readBody (stream, inFlight, limits.maxBytes);
 
-        if (redirects >= maxRedirects)
+        const auto from = current.toString (false);
+        const auto to = resolveLocation (current, location);
+
+        if (redirects >= maxRedirects || ! mayRedirect (from, to))
             return {};
 
-        current = juce::URL (resolveLocation (current, location));
+        current = juce::URL (to);
     }
 }

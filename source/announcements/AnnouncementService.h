@@ -19,19 +19,25 @@ juce::String getBaseAddress();
     127.0.0.1); an empty text goes back to the build setting. */
 void setBaseAddressForTests (const juce::String& baseAddress);
 
-/** How much of an answer body a request reads at most. A trickling answer holds its caller
-    until one of the limits is reached; a body that reaches either is not used. */
-struct BodyLimits
+/** What a request may take at most. A body that reaches maxBytes is not used; at maxMilliseconds
+    from its start the request is cancelled, wherever it is: connecting, on any redirect, or
+    reading the body. */
+struct Limits
 {
     size_t maxBytes = maxAnswerBytes;
     int maxMilliseconds = 0; // 0: no limit but the connection's own time-outs
 };
 
-/** Any thread; blocks until the request is over. Opens url with options as
-    juce::URL::createInputStream does, but so that a shutdown can cancel it while it connects
-    (AnnouncementFetches), follows up to the options' number of redirects to http and https
-    addresses only, and reads the answer body. Gives nothing when there is no connection, the
-    framework reports an error (also one that cuts the body short), the request is cancelled, an
-    address is not a web address, there are too many redirects, or the body reaches one of the limits. */
-std::optional<juce::MemoryBlock> request (const juce::URL& url, const juce::URL::InputStreamOptions& options, BodyLimits limits = {});
+/** Where a request may be sent on from address by a redirect: to http and https addresses only,
+    and never from https to plain http, which would send the request in the clear. */
+bool mayRedirect (const juce::String& address, const juce::String& to);
+
+/** Any thread but the message thread; blocks until the request is over. Opens url with options
+    as juce::URL::createInputStream does, but so that a shutdown or the time limit can cancel it
+    while it connects (AnnouncementFetches), follows up to the options' number of redirects where
+    mayRedirect allows, and reads the answer body. Gives nothing when there is no connection, the
+    framework reports an error (also one that cuts the body short), the request is cancelled or
+    out of time, an address is not a web address, a redirect is refused or one too many, or the
+    body reaches its limit. */
+std::optional<juce::MemoryBlock> request (const juce::URL& url, const juce::URL::InputStreamOptions& options, Limits limits = {});
 } // namespace AnnouncementService

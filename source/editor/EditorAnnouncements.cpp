@@ -17,8 +17,8 @@ void MORVELTAAudioProcessorEditor::startAnnouncementFetch (SafeEditor editor)
 void MORVELTAAudioProcessorEditor::fetchAnnouncementsJob (SafeEditor editor, juce::String deviceIdentifier)
 {
     auto fetched = MORVELTAAudioProcessor::fetchAnnouncements (deviceIdentifier);
-    juce::MessageManager::callAsync ([editor, fetched = std::move (fetched)]() mutable
-                                     { handOverAnnouncements (editor, std::move (fetched)); });
+    AnnouncementFetches::postFromJob ([editor, fetched = std::move (fetched)]() mutable
+                                      { handOverAnnouncements (editor, std::move (fetched)); });
 }
 
 void MORVELTAAudioProcessorEditor::handOverAnnouncements (SafeEditor editor, std::optional<std::vector<Announcement>> fetched)

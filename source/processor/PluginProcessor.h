@@ -59,8 +59,9 @@ public:
         plug-in it runs on a thread started by AnnouncementFetches::launch. */
     static std::optional<std::vector<Announcement>> fetchAnnouncements (const juce::String& deviceIdentifier);
 
-    /** Message thread; blocks until the report is sent or has failed (at most about 5 s per
-        step). action is "shown", "clicked" or "dismissed". Failures are silent. */
+    /** Message thread; blocks until the report is sent or has failed, at most 5 s in all. The
+        request itself runs on a job thread. action is "shown", "clicked" or "dismissed".
+        Failures are silent. */
     void sendAnnouncementEvent (const juce::String& announcementId, const juce::String& action) const;
 
     /** Message thread. This computer's identifier for the announcement requests. */

@@ -1,5 +1,8 @@
 #include "announcements/AnnouncementFetches.h"
+#include "editor/PluginEditor.h"
+#include "helpers/BlockingNameLookup.h"
 #include "helpers/LocalHttpServer.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ScopedServiceAddress.h"
 #include "processor/PluginProcessor.h"
 
@@ -12,8 +15,8 @@
 #include <thread>
 
 /*  Fetch jobs and the end of the module: the last processor to go cancels the requests still
-    waiting for an answer and joins the job threads. The server below never answers, so without
-    the cancel a request would wait for the 30 s network time-out and outlive the wait's bound. */
+    waiting for an answer, and returns within its bound whatever the network does. The server
+    below never answers, so without the cancel a request would wait for the 30 s network time-out. */
 namespace
 {
 constexpr int generousMs = 20000; // only bounds a broken run; never reached when things work
@@ -31,7 +34,7 @@ struct Outcomes
 };
 } // namespace
 
-TEST (AnnouncementFetches, LastProcessorCancelsWaitingRequestsAndJoinsTheJobThreads)
+TEST (AnnouncementFetches, LastProcessorCancelsWaitingRequestsAndTheJobsEnd)
 {
 #if JUCE_WINDOWS
     // Windows cancels by closing the request's WinINet handles; Wine's WinINet does not end a
@@ -84,7 +87,8 @@ TEST (AnnouncementFetches, LastProcessorCancelsWaitingRequestsAndJoinsTheJobThre
     EXPECT_EQ (outcomes->ended.load(), 0);
     EXPECT_FALSE (otherEnded.load());
 
-    second.reset(); // the last one: back only once the job threads are joined
+    second.reset(); // the last one: the requests are cancelled, so the jobs end at once
+    EXPECT_TRUE (AnnouncementFetches::waitForJobs (generousMs));
     EXPECT_EQ (AnnouncementFetches::getNumThreads(), 0);
     EXPECT_EQ (outcomes->ended.load(), 3);
 
@@ -127,11 +131,48 @@ TEST (AnnouncementFetches, JobsRunOnThreadsOfTheirOwnAgainAfterAShutdown)
         if (round == 0)
         {
             processor.reset();
+            EXPECT_TRUE (AnnouncementFetches::waitForJobs (generousMs));
             EXPECT_EQ (AnnouncementFetches::getNumThreads(), 0);
             processor = std::make_unique<MORVELTAAudioProcessor>();
         }
     }
 
     processor.reset();
+    EXPECT_TRUE (AnnouncementFetches::waitForJobs (generousMs));
     EXPECT_EQ (AnnouncementFetches::getNumThreads(), 0);
+}
+
+TEST (AnnouncementFetches, LastProcessorGoesAtOnceWhileTheServiceNameLookupHangs)
+{
+#if ! JUCE_LINUX
+    GTEST_SKIP() << "the stand-in name lookup replaces the Linux C library's";
+#endif
+    ASSERT_TRUE (AnnouncementFetches::cancelAndWait (generousMs));
+
+    // libcurl looks the name up on a thread of its own and joins that thread when the request is
+    // cancelled or cleaned up: whoever cancels waits for as long as the lookup takes.
+    const BlockingNameLookup::ScopedHold hold;
+    const ScopedServiceAddress address ("http://" + juce::String (BlockingNameLookup::heldName) + ":9");
+
+    auto processor = std::make_unique<MORVELTAAudioProcessor>();
+    auto editor = std::make_unique<MORVELTAAudioProcessorEditor> (*processor);
+    ASSERT_TRUE (runMessageLoopUntil ([]
+                                      { return BlockingNameLookup::waitUntilReached (0); },
+                                      generousMs));
+    editor.reset();
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    processor.reset();
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+    // A generous bound; the benchmark measures the real figure.
+    EXPECT_LT (elapsed, 3000.0);
+    EXPECT_EQ (BlockingNameLookup::getNumReturned(), 0) << "the lookup must still be held here";
+
+    // Released, the cancelled job ends by itself, and posts nothing for the editor that has gone.
+    BlockingNameLookup::release();
+    EXPECT_TRUE (AnnouncementFetches::waitForJobs (generousMs));
+    EXPECT_EQ (AnnouncementFetches::getNumThreads(), 0);
+    EXPECT_EQ (BlockingNameLookup::getNumReturned(), 1);
+    EXPECT_TRUE (runPostedMessages());
 }

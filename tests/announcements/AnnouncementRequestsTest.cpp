@@ -1,3 +1,6 @@
+#include "announcements/AnnouncementFetches.h"
+#include "announcements/AnnouncementService.h"
+#include "helpers/BlockingNameLookup.h"
 #include "helpers/LocalHttpServer.h"
 #include "helpers/ScopedServiceAddress.h"
 #include "processor/PluginProcessor.h"
@@ -335,4 +338,139 @@ TEST_F (AnnouncementRequests, TooManyRedirectsGiveNoList)
 
         EXPECT_EQ (fetch().has_value(), c.expectList);
     }
+}
+
+TEST (AnnouncementRedirects, NeverGoFromHttpsToPlainHttpNorOffTheWeb)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "https://api.zelwyn-audio.example/api/announcements", "https://cdn.zelwyn-audio.example/list", true },
+        { "https://api.zelwyn-audio.example/api/announcements", "HTTPS://api.zelwyn-audio.example/other", true },
+        { "https://api.zelwyn-audio.example/api/announcements", "http://api.zelwyn-audio.example/api/announcements", false },
+        { "HTTPS://api.zelwyn-audio.example/api/announcements", "Http://api.zelwyn-audio.example/list", false },
+        { "https://api.zelwyn-audio.example/api/announcements", "ftp://api.zelwyn-audio.example/list", false },
+        { "http://127.0.0.1:18431/api/announcements", "http://127.0.0.1:18431/moved", true },
+        { "http://127.0.0.1:18431/api/announcements", "https://api.zelwyn-audio.example/list", true },
+        { "http://127.0.0.1:18431/api/announcements", "file:///etc/passwd", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + " -> " + c.to);
+        EXPECT_EQ (AnnouncementService::mayRedirect (c.from, c.to), c.allowed);
+    }
+}
+
+TEST_F (AnnouncementRequests, ARequestEndsAtItsTimeLimitWhereverItWaits)
+{
+    // Each of these would hold a request for far longer than its limit: the connection's own
+    // limits are 30 s without a byte, and a stall floor of 100 bytes a second.
+    auto delayedRedirects = [] (LocalHttpServer::Connection& connection)
+    {
+        for (int i = 0; i < 40 && ! connection.isStopping(); ++i)
+            juce::Thread::sleep (10);
+
+        LocalHttpServer::reply (307, {}, "Location: /again\r\n") (connection);
+    };
+
+    auto trickle = [] (LocalHttpServer::Connection& connection)
+    {
+        if (! connection.send ("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{\"announcements\":[]"))
+            return;
+
+        while (! connection.isStopping() && connection.send (juce::String::repeatedString (" ", 20)))
+            juce::Thread::sleep (100);
+    };
+
+    struct Case
+    {
+        const char* what;
+        LocalHttpServer::Response response;
+    };
+    std::vector<Case> cases = {
+        { "every hop answers late with a redirect", delayedRedirects },
+        { "a body that trickles", trickle },
+    };
+#if ! JUCE_WINDOWS
+    // Cancelling closes the request's WinINet handles, which Wine's WinINet does not turn into an
+    // end of a request blocked waiting for its answer; the other two end between reads.
+    cases.push_back ({ "no answer at all", LocalHttpServer::neverAnswer() });
+#endif
+
+    constexpr int limitMs = 700;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        server.respondWith (c.response);
+        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress).withConnectionTimeoutMs (30000);
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto body = AnnouncementService::request (juce::URL (server.getBaseAddress() + "/api/announcements"), options, { 4096, limitMs });
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        EXPECT_FALSE (body.has_value());
+        // Generous: the limit is what matters, not the moment the cancel lands.
+        EXPECT_LT (elapsed, limitMs + 2000.0);
+        EXPECT_GE (server.getNumConnections(), 1);
+    }
+}
+
+TEST_F (AnnouncementRequests, AReportHoldsTheMessageThreadAtMostItsFiveSecondsInAll)
+{
+    // Five redirects, each hop answered after 1.5 s: 9 s in all if every hop had limits of its own.
+    auto lateRedirects = [] (LocalHttpServer::Connection& connection)
+    {
+        for (int i = 0; i < 150 && ! connection.isStopping(); ++i)
+            juce::Thread::sleep (10);
+
+        const auto target = connection.getRequest().target;
+        const auto hop = target.startsWith ("/hop") ? target.substring (4).getIntValue() : 0;
+
+        if (hop < 5)
+            LocalHttpServer::reply (307, {}, "Location: /hop" + juce::String (hop + 1) + "\r\n") (connection);
+        else
+            LocalHttpServer::reply (200, {}) (connection);
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::String baseAddress;
+        LocalHttpServer::Response response;
+    };
+    std::vector<Case> cases = {
+        { "every hop answers late", server.getBaseAddress(), lateRedirects },
+    };
+#if JUCE_LINUX
+    cases.push_back ({ "the name lookup never answers", "http://" + juce::String (BlockingNameLookup::heldName) + ":9", LocalHttpServer::neverAnswer() });
+#endif
+
+    MORVELTAAudioProcessor processor;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        server.respondWith (c.response);
+        const ScopedServiceAddress serviceAddress (c.baseAddress);
+        const BlockingNameLookup::ScopedHold hold;
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        processor.sendAnnouncementEvent ("a1", "shown");
+        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+        // 5 s and a small margin for the last steps.
+        EXPECT_LT (elapsed, 5000.0 + 1000.0);
+    }
+
+    // The hops up to the time limit were followed.
+    EXPECT_GE (server.getRequests().size(), 3u);
+
+    // The report's job ends once it is cancelled, or once its lookup returns.
+    EXPECT_TRUE (AnnouncementFetches::waitForJobs (20000));
 }

@@ -1,3 +1,4 @@
+#include "helpers/BlockingNameLookup.h"
 #include "helpers/LocalHttpServer.h"
 #include "helpers/MessageLoop.h"
 #include "host/HostedEditor.h"
@@ -9,7 +10,14 @@
 #include <memory>
 
 #if JUCE_LINUX
+    #include <dlfcn.h>
+    #include <sys/utsname.h>
     #include <unistd.h>
+#elif JUCE_WINDOWS
+    #ifndef NOMINMAX
+        #define NOMINMAX
+    #endif
+    #include <windows.h>
 #endif
 
 /*  The built module against the service a test build talks to: a server of this test on the
@@ -86,6 +94,49 @@ bool isOwnConnection (int clientPort, int serverPort)
     return true;
 #endif
 }
+
+/** A server of this test on the port the module's build talks to. Another program of this run
+    may hold the port for a moment. */
+std::unique_ptr<LocalHttpServer> serverOnPort (int port)
+{
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        auto server = std::make_unique<LocalHttpServer> (port);
+
+        if (server->isListening())
+            return server;
+
+        juce::Thread::sleep (50);
+    }
+
+    return nullptr;
+}
+
+/** Whether the module's code is mapped into this process. */
+bool isModuleMapped()
+{
+#if JUCE_LINUX
+    utsname machine {};
+    uname (&machine);
+    const auto library = juce::File (HostedPlugin::modulePath())
+                             .getChildFile ("Contents")
+                             .getChildFile (juce::String (machine.machine) + "-linux")
+                             .getChildFile ("MORVELTA.so");
+
+    // NOLOAD maps nothing new: a handle comes back only for a module that is there already.
+    if (auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD))
+    {
+        dlclose (handle);
+        return true;
+    }
+
+    return false;
+#elif JUCE_WINDOWS
+    return GetModuleHandleW (HostedPlugin::modulePath().toWideCharPointer()) != nullptr;
+#else
+    return true;
+#endif
+}
 } // namespace
 
 TEST (HostedAnnouncements, EditorShowsTheServedBannerAndTheLastInstanceGoesWhileAFetchIsBlocked)
@@ -134,21 +185,8 @@ TEST (HostedAnnouncements, EditorShowsTheServedBannerAndTheLastInstanceGoesWhile
         LocalHttpServer::reply (404, {}) (c);
     };
 
-    // Declared after what its answers use, so it stops first. Another program of this run may
-    // hold the port for a moment.
-    std::unique_ptr<LocalHttpServer> server;
-
-    for (int attempt = 0; attempt < 200; ++attempt)
-    {
-        server = std::make_unique<LocalHttpServer> (port);
-
-        if (server->isListening())
-            break;
-
-        server.reset();
-        juce::Thread::sleep (50);
-    }
-
+    // Declared after what its answers use, so it stops first.
+    const auto server = serverOnPort (port);
     ASSERT_NE (server, nullptr) << "port " << port << " stays taken";
     server->respondWith (respond);
 
@@ -191,4 +229,96 @@ TEST (HostedAnnouncements, EditorShowsTheServedBannerAndTheLastInstanceGoesWhile
     runMessageLoopFor (100);
     server->stop();
     EXPECT_EQ (shownReports.load(), 1);
+}
+
+TEST (HostedAnnouncements, LastInstanceAndModuleGoAtOnceWhileARequestHangsAndTheModuleStaysForItsJob)
+{
+    const juce::String base (MORVELTA_TEST_SERVICE_BASE_URL);
+    const auto port = loopbackPort (base);
+
+    if (port == 0)
+        GTEST_SKIP() << "the module talks to " << base << ", not to a server on this machine";
+
+    std::atomic<bool> released { false };
+    std::atomic<int> heldFetches { 0 };
+
+    // On Linux the list request is sent on to a name whose lookup this program holds: libcurl
+    // joins its lookup thread when a request is cancelled, so whoever cancels waits with it.
+    // Elsewhere the server holds the answer back.
+    auto respond = [&] (LocalHttpServer::Connection& c)
+    {
+        const auto& request = c.getRequest();
+
+        if (! isOwnConnection (request.clientPort, port) || ! request.target.startsWith ("/api/announcements?"))
+        {
+            LocalHttpServer::reply (404, {}) (c);
+            return;
+        }
+
+        ++heldFetches;
+#if JUCE_LINUX
+        LocalHttpServer::reply (307, {}, "Location: http://" + juce::String (BlockingNameLookup::heldName) + ":" + juce::String (port) + request.target + "\r\n") (c);
+#else
+        while (! released && ! c.isStopping())
+            juce::Thread::sleep (5);
+
+        LocalHttpServer::reply (200, R"({"announcements":[{"id":"late"}]})") (c);
+#endif
+    };
+
+    const auto server = serverOnPort (port);
+    ASSERT_NE (server, nullptr) << "port " << port << " stays taken";
+    server->respondWith (respond);
+
+    BlockingNameLookup::ScopedHold hold;
+    juce::String error;
+    auto instance = HostedPlugin::create (48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+    ASSERT_TRUE (isModuleMapped());
+
+    {
+        auto editor = openHostedEditor (*instance);
+        ASSERT_NE (editor, nullptr);
+        ASSERT_TRUE (runMessageLoopUntil ([&]
+                                          {
+#if JUCE_LINUX
+                                              return BlockingNameLookup::waitUntilReached (0);
+#else
+                                              return heldFetches.load() > 0;
+#endif
+                                          },
+                                          generousMs));
+    }
+
+    // Generous bounds; the benchmark measures the real figure.
+    auto timed = [] (const std::function<void()>& step)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        step();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+
+    EXPECT_LT (timed ([&]
+                      { instance.reset(); }),
+               3000.0);
+
+    // The host's unload: its module cache goes, which calls the module's exit and unloads it.
+    EXPECT_LT (timed ([]
+                      { juce::DeletedAtShutdown::deleteAll(); }),
+               3000.0);
+
+    EXPECT_EQ (BlockingNameLookup::getNumReturned(), 0) << "the request must still be held here";
+    EXPECT_TRUE (isModuleMapped()) << "a job of the module is still running";
+
+    // Let the request go: its job ends in the module's code, which must still be there.
+    released = true;
+    BlockingNameLookup::release();
+#if JUCE_LINUX
+    EXPECT_TRUE (runMessageLoopUntil ([]
+                                      { return BlockingNameLookup::getNumReturned() > 0; },
+                                      generousMs));
+#endif
+    runMessageLoopFor (500);
+    EXPECT_TRUE (isModuleMapped());
+    server->stop();
 }
