@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the two libFuzzer targets in their own Clang tree (build-fuzz) and runs both at once
-# for a bounded time (MORVELTA_FUZZ_SECONDS, 60 by default), starting from states that the
-# fresh build saves itself. A crash, hang or out-of-range value fails the run; the input that
-# caused it is left in build-fuzz/artifacts/ to be added to the normal tests.
+# Builds the libFuzzer targets in their own Clang tree (build-fuzz) and runs them all at once
+# for a bounded time (MORVELTA_FUZZ_SECONDS, 60 by default), starting from seeds that the fresh
+# build writes itself: saved states, and answers of the announcement service's form. A crash,
+# hang or broken invariant fails the run; the input that caused it is left in
+# build-fuzz/artifacts/ to be added to the normal tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,15 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 
 seconds="${MORVELTA_FUZZ_SECONDS:-60}"
-fuzzers="MorveltaProcessorStateFuzzer MorveltaHostedStateFuzzer"
+fuzzers="MorveltaProcessorStateFuzzer MorveltaHostedStateFuzzer MorveltaAnnouncementAnswerFuzzer"
+
+# The two state fuzzers share the saved state's tokens; the answer fuzzer has JSON's.
+dictionary_of() {
+    case $1 in
+        MorveltaAnnouncementAnswerFuzzer) echo tests/fuzz/answer.dict ;;
+        *) echo tests/fuzz/state.dict ;;
+    esac
+}
 
 # -O1 with line tables keeps JUCE's large units quick to compile; reports still name file and line.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,7 +38,7 @@ run_fuzzer() {
     MORVELTA_FUZZ_WRITE_SEEDS="build-fuzz/seeds/$name" "$program"
 
     "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -dict=tests/fuzz/state.dict -artifact_prefix="build-fuzz/artifacts/$name-" \
+        -dict="$(dictionary_of "$name")" -artifact_prefix="build-fuzz/artifacts/$name-" \
         "build-fuzz/corpus/$name" "build-fuzz/seeds/$name" > "build-fuzz/$name.log" 2>&1
 }
 

@@ -30,8 +30,7 @@ std::optional<std::vector<Announcement>> MORVELTAAudioProcessor::fetchAnnounceme
     if (! body.has_value())
         return {};
 
-    // As readEntireStreamAsString would decode it: UTF-8 unless a byte-order mark says otherwise.
-    return AnnouncementAnswer::parseList (juce::String::createStringFromData (body->getData(), (int) body->getSize()));
+    return AnnouncementAnswer::parseList (*body);
 }
 
 void MORVELTAAudioProcessor::sendAnnouncementEvent (const juce::String& announcementId, const juce::String& action) const

@@ -8,8 +8,8 @@
     over the framework's web input stream. */
 namespace AnnouncementService
 {
-/** Answer bodies longer than this are not read to their end and not used. */
-constexpr size_t maxAnswerBytes = 1024 * 1024;
+/** Answer bodies longer than this are not read to their end and not used; it bounds any answer's parse time. */
+constexpr size_t maxAnswerBytes = 64 * 1024;
 
 /** Any thread. Scheme and host of the service, no trailing slash: the build setting, unless a
     test has pointed the requests elsewhere. */

@@ -135,7 +135,8 @@ TEST_F (AnnouncementRequests, ReportSendsItsKeysInOrderWithEachAction)
 TEST_F (AnnouncementRequests, AReportDoesNotWaitForATricklingAnswer)
 {
     // 20 bytes every 100 ms: fast enough for the connection's own stall limit of 100 bytes a
-    // second, so only the report's own limits end it; read to 1 MiB it would take 14 hours.
+    // second, so only the report's own limits end it; read to 64 KiB it would take five and a half
+    // minutes, longer than CTest waits.
     server.respondWith ([] (LocalHttpServer::Connection& connection)
                         {
                             if (! connection.send ("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n"))
@@ -186,6 +187,27 @@ TEST_F (AnnouncementRequests, AnswersGiveAListOnlyInTheExpectedForm)
         { "array at the top", 200, R"([{"id":"a"}])", std::nullopt },
         { "HTML error page", 500, "<html><body>Internal error</body></html>", std::nullopt },
         { "empty body", 200, "", std::nullopt },
+        { "object and array fields empty, as missing ones",
+          200,
+          R"({"announcements":[{"id":{"a":1},"type":[],"title":[1,2],"message":{},"link_text":"L","link_url":[{"x":"y"}]}]})",
+          std::vector<Fields> { { "", "", "", "", "L", "" } } },
+        { "numbers and booleans in the framework's texts, 18 digits whole",
+          200,
+          R"({"announcements":[{"id":7,"type":-12,"title":true,"message":false,"link_text":123456789012345678,"link_url":-123456789012345678}]})",
+          std::vector<Fields> { { "7", "-12", "1", "0", "123456789012345678", "-123456789012345678" } } },
+        { "long digit runs and exponents inside strings of both quotes",
+          200,
+          R"({"announcements":[{"id":"1234567890123456789012345","type":'1e1234567890',"title":"\"12345678901234567890"}]})",
+          std::vector<Fields> { { "1234567890123456789012345", "1e1234567890", "\"12345678901234567890", "", "", "" } } },
+        { "exponents of 9 digits", 200, R"({"a":1e000000001,"b":2.5E-123456789,"announcements":[{"id":"x"}]})", std::vector<Fields> { { "x", "", "", "", "", "" } } },
+        { "19 digits", 200, R"({"announcements":[{"id":1234567890123456789}]})", std::nullopt },
+        { "19 digits before a fraction", 200, R"({"a":-1234567890123456789.5,"announcements":[]})", std::nullopt },
+        { "exponent of 10 digits", 200, R"({"a":1e1234567890,"announcements":[]})", std::nullopt },
+        { "signed exponent of 10 digits", 200, R"({"a":2.5E-0000000001,"announcements":[]})", std::nullopt },
+        { "UTF-8 byte-order mark alone, not read past (the sanitizer build checks)", 200, "\xef\xbb\xbf", std::nullopt },
+        { "UTF-8 byte-order mark skipped", 200, "\xef\xbb\xbf"
+                                                R"({"announcements":[{"id":"b"}]})",
+          std::vector<Fields> { { "b", "", "", "", "", "" } } },
     };
 
     for (const auto& c : cases)
@@ -206,7 +228,7 @@ TEST_F (AnnouncementRequests, AnswersGiveAListOnlyInTheExpectedForm)
 
 TEST_F (AnnouncementRequests, OversizedDeepOrBrokenAnswersGiveNoList)
 {
-    const auto limit = (int) AnnouncementService::maxAnswerBytes; // 1 MiB = 1048576 bytes
+    const auto limit = 64 * 1024; // the answer limit, 65536 bytes
 
     // A good answer padded with blanks inside its object to exactly `size` bytes.
     auto paddedTo = [] (int size)
@@ -240,6 +262,10 @@ TEST_F (AnnouncementRequests, OversizedDeepOrBrokenAnswersGiveNoList)
         { "nesting depth 32", LocalHttpServer::reply (200, nestedTo (31)), juce::String() },
         { "nesting depth 33", LocalHttpServer::reply (200, nestedTo (32)), std::nullopt },
         { "200000 nested arrays", LocalHttpServer::reply (200, juce::String::repeatedString ("[", 200000)), std::nullopt },
+        // The parser reads the quote as the number's first digit, so the brackets are not in a string.
+        { "nesting depth 34 behind a minus sign and a quote",
+          LocalHttpServer::reply (200, R"({"announcements":[],"deep":[-"1,)" + juce::String::repeatedString ("[", 32) + juce::String::repeatedString ("]", 32) + "]}"),
+          std::nullopt },
         { "brackets in strings",
           LocalHttpServer::reply (200, bracketsInStrings),
           juce::String::repeatedString ("[{", 100) + "\"" + juce::String::repeatedString ("[", 100) },
