@@ -23,12 +23,13 @@ struct AnnouncementFetches::RequestState
         canceller take it, never a host thread. */
     std::mutex streamMutex;
     juce::WebInputStream* stream = nullptr;
+
+    // Set by a shutdown; the request's thread checks it between steps, the canceller acts on it.
     std::atomic<bool> cancelled { false };
 
     bool hasDeadline = false;
     Clock::time_point deadline;
 
-    bool cancelRequested = false; // under Registry::mutex
     bool cancelIssued = false; // under Registry::mutex
 
     bool isCancelled() const
@@ -40,7 +41,6 @@ struct AnnouncementFetches::RequestState
     void cancelStream()
     {
         const std::lock_guard<std::mutex> lock (streamMutex);
-        cancelled = true;
 
         if (stream != nullptr)
             stream->cancel();
@@ -168,7 +168,6 @@ void runCanceller (Registry& r)
 
     while (! r.requests.empty())
     {
-        const auto now = Clock::now();
         auto next = Clock::time_point::max();
         std::vector<std::shared_ptr<RequestState>> due;
 
@@ -177,7 +176,7 @@ void runCanceller (Registry& r)
             if (request->cancelIssued)
                 continue;
 
-            if (request->cancelRequested || (request->hasDeadline && request->deadline <= now))
+            if (request->isCancelled())
             {
                 request->cancelIssued = true;
                 due.push_back (request);
@@ -314,7 +313,7 @@ bool AnnouncementFetches::endJobs (int timeoutMs, bool joinThreads, bool cancel)
                 job->cancelled = true;
 
             for (auto& request : r.requests)
-                request->cancelRequested = true;
+                request->cancelled = true;
 
             if (! r.requests.empty())
                 wakeCanceller (r);
